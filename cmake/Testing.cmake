@@ -1,0 +1,37 @@
+# GoogleTest for every build, and kaltro_add_gtest() to register a test
+# program: natively test by test, in the Windows builds as one program run
+# under wine (registered only when wine is found).
+
+if(CMAKE_CROSSCOMPILING)
+  # Debian ships GoogleTest's sources; build them with the cross compiler.
+  set(KALTRO_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${KALTRO_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+else()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  find_program(KALTRO_WINE NAMES wine)
+  set(KALTRO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH
+      "Wine prefix for the tests, made on first use; one prefix can serve both Windows builds")
+  if(KALTRO_WINE)
+    set(KALTRO_WINE_RUN ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh ${KALTRO_WINE_PREFIX} ${KALTRO_WINE})
+  else()
+    message(STATUS "wine not found: the Windows tests are built but not registered")
+  endif()
+endif()
+
+function(kaltro_add_gtest target)
+  target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  if(NOT CMAKE_CROSSCOMPILING)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30)
+  elseif(KALTRO_WINE_RUN)
+    add_test(NAME ${target} COMMAND ${KALTRO_WINE_RUN} $<TARGET_FILE:${target}>)
+    # The first test to run may also make the wine prefix.
+    set_tests_properties(${target} PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()

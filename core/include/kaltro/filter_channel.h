@@ -1,0 +1,45 @@
+// One channel of the nonlinear resonant filter: three cross-coupled
+// two-integrator sections.
+#pragma once
+
+#include <cmath>
+
+#include "kaltro/exact_arithmetic.h"
+
+namespace kaltro {
+
+// Section 1 filters the input. Section 2 is driven by section 1's low-pass
+// minus a sine-shaped feedback of section 3's band-pass; section 3 by
+// section 2's low-pass minus a sine-shaped copy of section 1's band-pass, and
+// its low-pass integrates section 2's band-pass. The sines bound the
+// cross-feeds, so the resonance saturates instead of growing.
+struct FilterChannel {
+  double low1 = 0.0;
+  double low2 = 0.0;
+  double low3 = 0.0;
+  double band1 = 0.0;
+  double band2 = 0.0;
+  double band3 = 0.0;
+};
+
+// One sample. The order is binding wherever a step reads a field an earlier
+// step wrote, and each expression keeps its evaluation order: the sound is
+// defined to the bit.
+inline double tick(FilterChannel& c, double x, double f, double r, double g) {
+  // low1 += f * band1 (old band1)
+  c.low1 = f * c.band1 + c.low1;
+  // low2 += f * band2 (old band2)
+  c.low2 = f * c.band2 + c.low2;
+  // band1 += f * (r*x - low1 - r*band1) (new low1)
+  c.band1 = (((r * x) - c.low1) - (r * c.band1)) * f + c.band1;
+  // band2 += f * (r*(low1 - sin(band3/2)) - low2 - r*band2) (new low1, low2; old band3)
+  c.band2 = ((((c.low1 - std::sin(c.band3 * 0.5)) * r) - c.low2) - (r * c.band2)) * f + c.band2;
+  // low3 += f * band2 (new band2)
+  c.low3 = c.band2 * f + c.low3;
+  // band3 += f * (r*(low2 - sin(band1/2)) - low3 - r*band3) (new band1, low2, low3)
+  c.band3 = ((((c.low2 - std::sin(c.band1 * 0.5)) * r) - c.low3) - (c.band3 * r)) * f + c.band3;
+  // y = (sin(band2) + low3) * g
+  return (std::sin(c.band2) + c.low3) * g;
+}
+
+}  // namespace kaltro

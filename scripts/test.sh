@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds every configuration and runs all of Kaltro's tests: natively, with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and both Windows builds
+# under wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+
+presets=(native sanitize win64 win32)
+for preset in "${presets[@]}"; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+done
+
+failed=()
+for preset in "${presets[@]}"; do
+  echo "== tests: $preset"
+  ctest --preset "$preset" -j "$(nproc)" || failed+=("$preset")
+done
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "Tests failed in: ${failed[*]}" >&2
+  exit 1
+fi
+echo "All tests passed in: ${presets[*]}"
