@@ -45,8 +45,8 @@ inline constexpr double kDitherCentre = 2147483647.0;
 inline constexpr double kDitherScale = 5.5e-36;
 inline constexpr long double kDitherScaleExtended = 5.5e-36L;
 
-// Exponent of y once rounded to a float; frexp reports 0 for zero (and this
-// keeps 0 for infinities and NaN, whatever the C library does with them).
+// Exponent of y once rounded to a float; frexp reports 0 for zero. e starts
+// at 0 because frexp leaves it unspecified for infinities and NaN.
 inline int floatExponent(double y) {
   int e = 0;
   std::frexp(static_cast<double>(static_cast<float>(y)), &e);
