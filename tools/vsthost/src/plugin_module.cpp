@@ -1,0 +1,55 @@
+#include "vsthost/plugin_module.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace vsthost {
+namespace {
+
+#if defined(_WIN32)
+void* openModule(const std::string& path, std::string& error) {
+  HMODULE handle = LoadLibraryA(path.c_str());
+  if (!handle) error = "cannot load " + path + " (Windows error " + std::to_string(GetLastError()) + ")";
+  return reinterpret_cast<void*>(handle);
+}
+void* findSymbol(void* handle, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+void closeModule(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+#else
+void* openModule(const std::string& path, std::string& error) {
+  // A bare file name would make dlopen search the library path instead.
+  const std::string where = path.find('/') == std::string::npos ? "./" + path : path;
+  void* handle = dlopen(where.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) error = std::string("cannot load ") + path + ": " + dlerror();
+  return handle;
+}
+void* findSymbol(void* handle, const char* name) { return dlsym(handle, name); }
+void closeModule(void* handle) { dlclose(handle); }
+#endif
+
+}  // namespace
+
+std::unique_ptr<PluginModule> PluginModule::load(const std::string& path, std::string& error) {
+  void* handle = openModule(path, error);
+  if (!handle) return nullptr;
+  for (const char* name : {"VSTPluginMain", "main"}) {
+    if (void* symbol = findSymbol(handle, name)) {
+      auto entry = reinterpret_cast<VstPluginMainProc>(symbol);
+      return std::unique_ptr<PluginModule>(new PluginModule(handle, entry, name, path));
+    }
+  }
+  closeModule(handle);
+  error = path + " is no VST 2 plug-in: it exports neither VSTPluginMain nor main";
+  return nullptr;
+}
+
+PluginModule::PluginModule(void* handle, VstPluginMainProc entry, std::string entryName, std::string path)
+    : handle_(handle), entry_(entry), entryName_(std::move(entryName)), path_(std::move(path)) {}
+
+PluginModule::~PluginModule() { closeModule(handle_); }
+
+}  // namespace vsthost
