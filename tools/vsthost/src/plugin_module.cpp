@@ -1,5 +1,7 @@
 #include "vsthost/plugin_module.h"
 
+#include <vector>
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -33,17 +35,22 @@ void closeModule(void* handle) { dlclose(handle); }
 
 }  // namespace
 
-std::unique_ptr<PluginModule> PluginModule::load(const std::string& path, std::string& error) {
+std::unique_ptr<PluginModule> PluginModule::load(const std::string& path, std::string& error,
+                                                 const char* onlyEntry) {
   void* handle = openModule(path, error);
   if (!handle) return nullptr;
-  for (const char* name : {"VSTPluginMain", "main"}) {
+  const char* const standard[] = {"VSTPluginMain", "main"};
+  const char* const only[] = {onlyEntry};
+  for (const char* name : onlyEntry ? std::vector<const char*>(only, only + 1)
+                                    : std::vector<const char*>(standard, standard + 2)) {
     if (void* symbol = findSymbol(handle, name)) {
       auto entry = reinterpret_cast<VstPluginMainProc>(symbol);
       return std::unique_ptr<PluginModule>(new PluginModule(handle, entry, name, path));
     }
   }
   closeModule(handle);
-  error = path + " is no VST 2 plug-in: it exports neither VSTPluginMain nor main";
+  error = path + (onlyEntry ? " does not export " + std::string(onlyEntry)
+                            : std::string(" is no VST 2 plug-in: it exports neither VSTPluginMain nor main"));
   return nullptr;
 }
 

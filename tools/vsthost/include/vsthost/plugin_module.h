@@ -10,9 +10,10 @@ namespace vsthost {
 
 class PluginModule {
  public:
-  // Loads the binary at path and finds VSTPluginMain (or main). On failure
-  // returns null and says why in error.
-  static std::unique_ptr<PluginModule> load(const std::string& path, std::string& error);
+  // Loads the binary at path and finds VSTPluginMain, or else main; or only
+  // onlyEntry, if given. On failure returns null and says why in error.
+  static std::unique_ptr<PluginModule> load(const std::string& path, std::string& error,
+                                            const char* onlyEntry = nullptr);
   ~PluginModule();
 
   PluginModule(const PluginModule&) = delete;

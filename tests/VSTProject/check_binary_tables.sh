@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Checks a built VST 2 plug-in binary's tables: it exports exactly
+# VSTPluginMain and main, and a Windows DLL imports only system DLLs.
+# Usage: check_binary_tables.sh TOOL BINARY (TOOL: mingw objdump or nm)
+set -euo pipefail
+export LC_ALL=C
+tool=$1 binary=$2
+fail() { echo "FAIL: $binary: $*" >&2; exit 1; }
+
+case "$binary" in
+  *.dll)
+    tables=$("$tool" -p "$binary")
+    exports=$(awk '/\[Ordinal\/Name Pointer\] Table/{on=1; next} on && /^\t\[/{print $NF} on && !/^\t\[/{on=0}' <<<"$tables" | sort | tr '\n' ' ')
+    imports=$(awk '/DLL Name:/{print $3}' <<<"$tables" | sort -u | tr '\n' ' ')
+    for dll in $imports; do
+      case "${dll,,}" in
+        kernel32.dll|msvcrt.dll|user32.dll|advapi32.dll|ntdll.dll) ;;
+        *) fail "imports $dll, which a user's machine may not have" ;;
+      esac
+    done
+    echo "imports: $imports"
+    ;;
+  *)
+    exports=$("$tool" -D --defined-only "$binary" | awk '$2 ~ /^[TtWDdBbRrVvi]$/ {print $3}' | sort | tr '\n' ' ')
+    ;;
+esac
+
+echo "exports: $exports"
+[ "$exports" = "VSTPluginMain main " ] || fail "exports '$exports', expected exactly VSTPluginMain and main"
+echo "PASS: $binary"
