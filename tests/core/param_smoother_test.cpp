@@ -34,7 +34,7 @@ TEST(ParamSmoother, MapsParametersAndRateToEndCoefficients) {
       {0.0f, 0.5f, 1.0f, 44100.0, 0.0, 0.25, 2.0},                            // A = 0 freezes the filter
       {-0.5f, 0.5f, 1.0f, 44100.0, 1.22 * 0.25, 0.25, 2.0},                   // integer exponent: finite
       {-0.5f, 0.5f, 1.0f, 48000.0, kNaN, 0.25, 2.0},                          // otherwise NaN
-      {0.5f, std::nanf(""), 1.0f, 44100.0, 1.22 * 0.25, kNaN, kNaN},          // a NaN is not clamped
+      {0.5f, std::numeric_limits<float>::quiet_NaN(), 1.0f, 44100.0, 1.22 * 0.25, kNaN, kNaN},          // a NaN is not clamped
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "A=" << c.A << " B=" << c.B << " C=" << c.C << " rate=" << c.rate);

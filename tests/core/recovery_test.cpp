@@ -34,7 +34,7 @@ TEST(Recovery, OnlyANonFiniteChannelIsZeroed) {
 
 TEST(Recovery, NonFiniteStartValuesAreNotGlidedFrom) {
   ParamSmoother s;
-  beginBlock(s, -0.5f, std::nanf(""), 1.0f, 48000.0);  // maps to NaN
+  beginBlock(s, -0.5f, std::numeric_limits<float>::quiet_NaN(), 1.0f, 48000.0);  // maps to NaN
   beginBlock(s, 0.5f, 0.5f, 1.0f, 48000.0);
   dropNonFiniteStarts(s);
   EXPECT_EQ(s.freqEnd, s.freqStart);
