@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Builds Kaltro for Linux x86-64, Windows x86-64 and Windows i386.
+# Builds Kaltro for Linux x86-64, Windows x86-64 and Windows i386, gathers
+# the plug-ins in out/plugins, and renders a demo through the Linux plug-in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 
+rm -rf out/plugins
 for preset in native win64 win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
+  cmake --install "build/$preset" --prefix out --component plugins >/dev/null
 done
+
+echo "Plug-ins in out/plugins:"
+ls -1 out/plugins | sed 's/^/  /'

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs all of Kaltro's tests: natively, with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and both Windows builds
-# under wine.
+# AddressSanitizer and UndefinedBehaviorSanitizer, with ThreadSanitizer, and
+# both Windows builds under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 
-presets=(native sanitize win64 win32)
+presets=(native sanitize tsan win64 win32)
 for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
