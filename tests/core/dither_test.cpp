@@ -158,3 +158,35 @@ TEST(OutputDither, AdvanceStepsTheStateAsDitheringWould) {
 
 }  // namespace
 }  // namespace kaltro
+
+namespace kaltro {
+namespace {
+
+// The dither reads the exponent from the float's bits and builds the power
+// of two directly; both must be what frexp and pow give, in every build.
+TEST(OutputDither, ExponentAndPowerOfTwoAgreeWithTheLibrary) {
+  for (int n = -86; n <= 190; ++n) EXPECT_EQ(std::pow(2.0, n), powerOfTwo(n)) << n;
+
+  std::vector<double> values = {0.0, -0.0, FLT_TRUE_MIN, -FLT_TRUE_MIN, FLT_MIN, FLT_MAX, -FLT_MAX,
+                                std::nextafter(static_cast<double>(FLT_MAX), 0.0), 1.0, 0.75, -3.0};
+  for (int e = -150; e <= 128; ++e) {
+    const double p = std::ldexp(1.0, e);
+    // Each power of two, its neighbours, and the doubles that round up to it.
+    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 4 * p), p * (1 - 0x1p-25), p * (1 - 0x1p-24)}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  for (double y : values) {
+    if (std::isinf(static_cast<float>(y))) continue;
+    int expected = 0;
+    std::frexp(static_cast<double>(static_cast<float>(y)), &expected);
+    EXPECT_EQ(expected, floatExponent(y)) << std::hexfloat << y;
+  }
+  for (double y : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::quiet_NaN(), 1e39, -1e300})
+    EXPECT_EQ(0, floatExponent(y)) << y;  // frexp leaves these unspecified
+}
+
+}  // namespace
+}  // namespace kaltro

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "kaltro/exact_arithmetic.h"
 
@@ -45,12 +46,28 @@ inline constexpr double kDitherCentre = 2147483647.0;
 inline constexpr double kDitherScale = 5.5e-36;
 inline constexpr long double kDitherScaleExtended = 5.5e-36L;
 
-// Exponent of y once rounded to a float; frexp reports 0 for zero. e starts
-// at 0 because frexp leaves it unspecified for infinities and NaN.
+// The exponent frexp reports for y rounded to a float (y = m * 2^e with
+// 0.5 <= |m| < 1, and 0 for zero), read from the float's bits instead of a
+// library call. Infinities and NaN, for which frexp leaves e unspecified,
+// give 0.
 inline int floatExponent(double y) {
-  int e = 0;
-  std::frexp(static_cast<double>(static_cast<float>(y)), &e);
-  return e;
+  const float rounded = static_cast<float>(y);
+  std::uint32_t bits;
+  std::memcpy(&bits, &rounded, sizeof bits);
+  const int biased = static_cast<int>((bits >> 23) & 0xFFu);
+  if (biased - 1u < 0xFEu) return biased - 126;  // normal
+  const std::uint32_t mantissa = bits & 0x7FFFFFu;
+  if (biased != 0 || mantissa == 0) return 0;  // infinity, NaN, zero
+  return -117 - __builtin_clz(mantissa);       // subnormal: mantissa * 2^-149
+}
+
+// 2^n, exactly as pow(2.0, n) gives it, for the exponents the dither uses
+// (n = e + 62 lies in [-86, 190], all normal doubles).
+inline double powerOfTwo(int n) {
+  const std::uint64_t bits = static_cast<std::uint64_t>(n + 1023) << 52;
+  double p;
+  std::memcpy(&p, &bits, sizeof p);
+  return p;
 }
 
 // Noise of about +-0.9 float ulp at y's own exponent, centred on zero, in
@@ -58,7 +75,7 @@ inline int floatExponent(double y) {
 inline float ditherToFloat(double y, DitherState& s) {
   const int e = floatExponent(y);
   advance(s);
-  y = y + (static_cast<double>(s) - kDitherCentre) * kDitherScale * std::pow(2.0, e + 62);
+  y = y + (static_cast<double>(s) - kDitherCentre) * kDitherScale * powerOfTwo(e + 62);
   return static_cast<float>(y);
 }
 
@@ -68,7 +85,7 @@ inline float ditherToFloatExtended(double y, DitherState& s) {
   const int e = floatExponent(y);
   advance(s);
   const long double noise = static_cast<long double>(static_cast<double>(s) - kDitherCentre) *
-                            kDitherScaleExtended * static_cast<long double>(std::pow(2.0, e + 62));
+                            kDitherScaleExtended * static_cast<long double>(powerOfTwo(e + 62));
   const long double sum = static_cast<long double>(y) + noise;
   return static_cast<float>(static_cast<double>(sum));
 }

@@ -1,0 +1,52 @@
+#include "vst_paths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace kaltro_bench {
+
+VstPaths::VstPaths(const char* pluginPath) {
+  std::string error;
+  module_ = vsthost::PluginModule::load(pluginPath, error);
+  if (module_) effect_ = vsthost::HostedEffect::create(*module_, error);
+  if (!effect_) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::exit(1);
+  }
+  effect_->start(static_cast<float>(kSampleRate), 4096);
+  for (int ch = 0; ch < 2; ++ch) {
+    in32_[ch] = benchInput(ch + 1);
+    out32_[ch].assign(kFrames, 0.0f);
+    in64_[ch].assign(in32_[ch].begin(), in32_[ch].end());
+    out64_[ch].assign(kFrames, 0.0);
+  }
+}
+
+void VstPaths::set(const Setting& s) {
+  effect_->setParameter(0, s.A);
+  effect_->setParameter(1, s.B);
+  effect_->setParameter(2, s.C);
+}
+
+void VstPaths::run32(const Setting& s, int blockSize) {
+  set(s);
+  for (int start = 0; start < kFrames; start += blockSize) {
+    const int n = std::min(blockSize, kFrames - start);
+    float* in[] = {in32_[0].data() + start, in32_[1].data() + start};
+    float* out[] = {out32_[0].data() + start, out32_[1].data() + start};
+    effect_->process(in, out, n);
+  }
+}
+
+void VstPaths::run64(const Setting& s, int blockSize) {
+  set(s);
+  for (int start = 0; start < kFrames; start += blockSize) {
+    const int n = std::min(blockSize, kFrames - start);
+    double* in[] = {in64_[0].data() + start, in64_[1].data() + start};
+    double* out[] = {out64_[0].data() + start, out64_[1].data() + start};
+    effect_->process(in, out, n);
+  }
+}
+
+}  // namespace kaltro_bench
