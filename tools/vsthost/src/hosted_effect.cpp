@@ -41,11 +41,12 @@ int32_t HostedEffect::canDo(const std::string& capability) {
   return static_cast<int32_t>(dispatch(effCanDo, 0, 0, text.data()));
 }
 
-void HostedEffect::start(float sampleRate, int32_t blockSize) {
+void HostedEffect::start(float sampleRate, int32_t blockSize, std::optional<int32_t> precision) {
   if (running_) return;
   dispatch(effOpen);
   dispatch(effSetSampleRate, 0, 0, nullptr, sampleRate);
   dispatch(effSetBlockSize, 0, blockSize);
+  if (precision) dispatch(effSetProcessPrecision, 0, *precision);
   dispatch(effMainsChanged, 0, 1);
   dispatch(effStartProcess);
   running_ = true;

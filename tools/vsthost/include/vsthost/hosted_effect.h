@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "vsthost/plugin_module.h"
@@ -31,8 +32,10 @@ class HostedEffect {
   std::string text(int32_t opcode, int32_t index = 0);
   int32_t canDo(const std::string& capability);
 
-  // Open, sample rate, block size and switch on: what hosts do first.
-  void start(float sampleRate, int32_t blockSize);
+  // Open, sample rate, block size and switch on: what hosts do first. With a
+  // precision (kVstProcessPrecision32 or 64) it also says, before switching
+  // on, which process call will come.
+  void start(float sampleRate, int32_t blockSize, std::optional<int32_t> precision = std::nullopt);
   void stop();
 
   void setParameter(int32_t index, float value) { effect_->setParameter(effect_, index, value); }
