@@ -1,0 +1,24 @@
+// One channel of Kaltro: the filter, its coefficient glide and its noise
+// source, driven once per render slice.
+#pragma once
+
+#include "ausdk/AUEffectBase.h"
+#include "kaltro/dither.h"
+#include "kaltro/filter_channel.h"
+#include "kaltro/param_smoother.h"
+
+class KaltroKernel : public ausdk::AUKernelBase {
+ public:
+  explicit KaltroKernel(ausdk::AUEffectBase& unit) : AUKernelBase(unit) {}
+
+  // Zeroed filter, the smoother's initial values, a fresh seed.
+  void Reset() override;
+  // Never touches ioSilence: the unit has no tail to report.
+  void Process(const Float32* inSourceP, Float32* inDestP, UInt32 inFramesToProcess, UInt32 inNumChannels,
+               bool& ioSilence) override;
+
+ private:
+  kaltro::FilterChannel mChannel;
+  kaltro::ParamSmoother mSmoother;
+  kaltro::DitherState mDitherState = 1;
+};

@@ -1,0 +1,49 @@
+// What the system does for a host before and around a unit: read a unit
+// bundle's registration from Contents/Info.plist, load its binary, and
+// open and close instances through the entry the registration names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ausdk/AUComponent.h"
+#include "ausdk/PropertyList.h"
+
+namespace ausdk::host {
+
+// One entry of the bundle's AudioComponents list.
+struct AudioComponentRegistration {
+  AudioComponentDescription description{};
+  std::string name;
+  UInt32 version = 0;
+  std::string entryName;
+  AudioComponentEntryProc entry = nullptr;
+};
+
+class ComponentBundle {
+ public:
+  // Throws std::runtime_error that says what is missing or malformed.
+  explicit ComponentBundle(const std::string& bundlePath);
+  ComponentBundle(const ComponentBundle&) = delete;
+  ComponentBundle& operator=(const ComponentBundle&) = delete;
+  ~ComponentBundle();
+
+  const PropertyList& InfoPlist() const { return mInfo; }
+  const std::vector<AudioComponentRegistration>& Components() const { return mComponents; }
+
+ private:
+  PropertyList mInfo = PropertyList::Dictionary();
+  std::vector<AudioComponentRegistration> mComponents;
+  void* mLibrary = nullptr;
+};
+
+// "aufx" as its code; throws std::runtime_error unless text is four characters.
+OSType FourCharCode(const std::string& text);
+
+// A new, open instance in *outInstance; nothing is left behind on failure.
+OSStatus AudioComponentInstanceNew(const AudioComponentRegistration& component,
+                                   AudioComponentInstance* outInstance);
+// Closes the unit and frees the instance record.
+OSStatus AudioComponentInstanceDispose(AudioComponentInstance instance);
+
+}  // namespace ausdk::host

@@ -1,0 +1,74 @@
+// A host's side of KaltroAU for the tests: the built bundle loaded once,
+// instances opened and closed through its registered entry, and the few
+// calls a host repeats, typed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ausdk/AudioUnitCalls.h"
+#include "ausdk/host/ComponentBundle.h"
+
+namespace au_test {
+
+const ausdk::host::ComponentBundle& Bundle();
+const ausdk::host::AudioComponentRegistration& Component();
+
+using Channels = std::vector<std::vector<float>>;
+
+class Unit {
+ public:
+  Unit();  // throws if the unit does not open
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
+  ~Unit();
+
+  operator AudioUnit() const { return mUnit; }
+
+  template <class T>
+  OSStatus Get(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, T& out) const {
+    UInt32 size = sizeof out;
+    return AudioUnitGetProperty(mUnit, id, scope, element, &out, &size);
+  }
+  template <class T>
+  OSStatus Set(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, const T& value) {
+    return AudioUnitSetProperty(mUnit, id, scope, element, &value, sizeof value);
+  }
+
+  // Both elements' stream formats.
+  OSStatus SetFormat(Float64 rate, UInt32 inputChannels, UInt32 outputChannels);
+  float Parameter(AudioUnitParameterID id) const;
+  OSStatus SetParameter(AudioUnitParameterID id, float value);
+
+  // The class-info property's bytes, and a restore from bytes.
+  std::string SaveState() const;
+  OSStatus RestoreState(const std::string& bytes);
+
+ private:
+  AudioUnit mUnit = nullptr;
+};
+
+// An input render callback that hands out successive frames of a signal,
+// flags them silent if asked, and notes what it saw.
+struct InputSignal {
+  Channels channels;
+  UInt32 position = 0;
+  bool flagSilent = false;
+  int calls = 0;
+  unsigned modesSeen = 0;  // MXCSR flush-to-zero and denormals-are-zero bits
+
+  static OSStatus Render(void* refCon, AudioUnitRenderActionFlags* ioActionFlags, const AudioTimeStamp*, UInt32,
+                         UInt32 frames, AudioBufferList* ioData);
+  // Installs this as unit's input.
+  OSStatus ConnectTo(Unit& unit);
+};
+
+// One render call. In place: the host lends no buffers and reads the
+// unit's. Otherwise the unit writes into out, which must be sized.
+OSStatus RenderInPlace(Unit& unit, UInt32 frames, Channels& out, AudioUnitRenderActionFlags& flags);
+OSStatus RenderInto(Unit& unit, UInt32 frames, Channels& out, AudioUnitRenderActionFlags& flags);
+
+// A deterministic test signal: noise, a stretch of silence, steps.
+Channels TestSignal(UInt32 channels, UInt32 frames);
+
+}  // namespace au_test
