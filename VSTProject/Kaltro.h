@@ -59,4 +59,6 @@ class Kaltro : public AudioEffectX {
   kaltro::DitherState ditherStateR = 0;
   // The block handed out by the latest getChunk; valid until the next one.
   std::unique_ptr<float[]> chunk;
+  // The processing path's memo of the last coefficient mapping.
+  kaltro::MappingCache mapping;
 };

@@ -8,8 +8,9 @@ template <typename Sample>
 void Kaltro::processStereo(Sample** inputs, Sample** outputs, int32_t sampleFrames) {
   // One block setup per call, before anything else, also for empty calls.
   const float rate = getSampleRate();
-  kaltro::beginBlock(smoother, A.load(std::memory_order_relaxed), B.load(std::memory_order_relaxed),
-                     C.load(std::memory_order_relaxed), rate);
+  const kaltro::MappedCoefficients next = mapping.map(
+      A.load(std::memory_order_relaxed), B.load(std::memory_order_relaxed), C.load(std::memory_order_relaxed), rate);
+  kaltro::beginBlock(smoother, next);
   kaltro::dropNonFiniteStarts(smoother);
   if (sampleFrames <= 0) return;
   if (!inputs || !outputs || !inputs[0] || !inputs[1] || !outputs[0] || !outputs[1]) return;

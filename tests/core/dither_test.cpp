@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -186,6 +187,54 @@ TEST(OutputDither, ExponentAndPowerOfTwoAgreeWithTheLibrary) {
   for (double y : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                    std::numeric_limits<double>::quiet_NaN(), 1e39, -1e300})
     EXPECT_EQ(0, floatExponent(y)) << y;  // frexp leaves these unspecified
+}
+
+}  // namespace
+}  // namespace kaltro
+
+namespace kaltro {
+namespace {
+
+// The dither as first written, with frexp and pow, in both forms.
+float plainDither(double y, DitherState& s) {
+  int e = 0;
+  std::frexp(static_cast<double>(static_cast<float>(y)), &e);
+  s = nextDitherState(s);
+  return static_cast<float>(y + (static_cast<double>(s) - 2147483647.0) * 5.5e-36 * std::pow(2.0, e + 62));
+}
+
+float plainDitherExtended(double y, DitherState& s) {
+  int e = 0;
+  std::frexp(static_cast<double>(static_cast<float>(y)), &e);
+  s = nextDitherState(s);
+  const long double sum = static_cast<long double>(y) +
+                          static_cast<long double>(static_cast<double>(s) - 2147483647.0) * 5.5e-36L *
+                              static_cast<long double>(std::pow(2.0, e + 62));
+  return static_cast<float>(static_cast<double>(sum));
+}
+
+TEST(OutputDither, FastFormsGiveThePlainFormsBits) {
+  std::vector<double> values = {0.0, -0.0, FLT_TRUE_MIN, FLT_MIN, FLT_MAX, -FLT_MAX, 0.1, -0.7, 3.0};
+  for (int e = -150; e <= 128; ++e) {
+    const double p = std::ldexp(1.0, e);
+    for (double v : {p, std::nextafter(p, 0.0), p * (1 - 0x1p-25), p * 1.2345678901})
+      values.insert(values.end(), {v, -v});
+  }
+  DitherState noise = 0x2545F491u;
+  for (int i = 0; i < 20000; ++i) {  // and ordinary filter outputs
+    noise = nextDitherState(noise);
+    values.push_back(static_cast<std::int32_t>(noise) * 0x1p-30);
+  }
+  for (double y : values) {
+    for (DitherState start : {1u, 0x80000000u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x9E3779B9u}) {
+      DitherState fast = start, plain = start, fastX = start, plainX = start;
+      const float a = ditherToFloat(y, fast), b = plainDither(y, plain);
+      const float c = ditherToFloatExtended(y, fastX), d = plainDitherExtended(y, plainX);
+      ASSERT_EQ(0, std::memcmp(&a, &b, sizeof a)) << std::hexfloat << y << " state " << start;
+      ASSERT_EQ(0, std::memcmp(&c, &d, sizeof c)) << std::hexfloat << y << " state " << start;
+      ASSERT_EQ(plain, fast);
+    }
+  }
 }
 
 }  // namespace

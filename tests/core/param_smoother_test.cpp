@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace kaltro {
@@ -95,6 +96,31 @@ TEST(ParamSmoother, EmptyCallsStillMoveTheGlide) {
   EXPECT_EQ(latest, s.freqStart);
   EXPECT_DOUBLE_EQ(1.22 * 0.4f * 0.4f, s.freqStart);
   EXPECT_DOUBLE_EQ(1.22 * 0.6f * 0.6f, s.freqEnd);
+}
+
+}  // namespace
+}  // namespace kaltro
+
+namespace kaltro {
+namespace {
+
+TEST(MappingCache, GivesTheMappingOfTheValuesAskedFor) {
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float A, B, C;
+    double rate;
+  } cases[] = {
+      {0.5f, 0.5f, 1.0f, 44100.0}, {0.5f, 0.5f, 1.0f, 44100.0},  // a repeat reuses the mapping
+      {0.5f, 0.5f, 1.0f, 48000.0}, {0.0f, 0.5f, 1.0f, 48000.0},  {-0.0f, 0.5f, 1.0f, 48000.0},
+      {kNaN, 0.2f, 0.3f, 96000.0}, {kNaN, 0.2f, 0.3f, 96000.0},  {0.7f, 1.0f, 0.1f, 96000.0},
+      {0.7f, 1.0f, 0.2f, 96000.0}, {0.7f, 0.9f, 0.2f, 96000.0},
+  };
+  MappingCache cache;
+  for (const Case& c : cases) {
+    const MappedCoefficients expected = mapCoefficients(c.A, c.B, c.C, c.rate);
+    const MappedCoefficients got = cache.map(c.A, c.B, c.C, c.rate);
+    EXPECT_EQ(0, std::memcmp(&expected, &got, sizeof got)) << c.A << " " << c.B << " " << c.C << " " << c.rate;
+  }
 }
 
 }  // namespace

@@ -70,22 +70,54 @@ inline double powerOfTwo(int n) {
   return p;
 }
 
+// The noise is (s - centre) * scale * 2^(e + 62). Scaling by a power of two
+// is exact in this range, so that equals (s - centre) * (scale * 2^(e + 62)),
+// and the factor in brackets can come from a table indexed by the float's
+// biased exponent: one load and one multiplication instead of two.
+template <typename Real>
+struct NoiseFactors {
+  Real byBiasedExponent[256];
+
+  constexpr explicit NoiseFactors(Real scale) : byBiasedExponent{} {
+    for (int biased = 0; biased < 256; ++biased) {
+      // Zero, infinities and NaN have exponent 0; subnormals are handled apart.
+      const int n = (biased == 0 || biased == 255 ? 0 : biased - 126) + 62;
+      Real factor = scale;
+      for (int i = 0; i < n; ++i) factor *= 2;
+      for (int i = 0; i > n; --i) factor /= 2;
+      byBiasedExponent[biased] = factor;
+    }
+  }
+};
+
+inline constexpr NoiseFactors<double> kNoiseFactors{kDitherScale};
+inline constexpr NoiseFactors<long double> kNoiseFactorsExtended{kDitherScaleExtended};
+
+template <typename Real>
+inline Real noiseFactor(double y, const NoiseFactors<Real>& factors, Real scale) {
+  const float rounded = static_cast<float>(y);
+  std::uint32_t bits;
+  std::memcpy(&bits, &rounded, sizeof bits);
+  if ((bits & 0x7FFFFFFFu) - 1u < 0x7FFFFFu)  // subnormal float: rare
+    return scale * static_cast<Real>(powerOfTwo(floatExponent(y) + 62));
+  return factors.byBiasedExponent[(bits >> 23) & 0xFFu];
+}
+
 // Noise of about +-0.9 float ulp at y's own exponent, centred on zero, in
 // double precision: the Windows builds' form.
 inline float ditherToFloat(double y, DitherState& s) {
-  const int e = floatExponent(y);
+  const double factor = noiseFactor(y, kNoiseFactors, kDitherScale);
   advance(s);
-  y = y + (static_cast<double>(s) - kDitherCentre) * kDitherScale * powerOfTwo(e + 62);
+  y = y + (static_cast<double>(s) - kDitherCentre) * factor;
   return static_cast<float>(y);
 }
 
 // The same noise in 80-bit extended precision, rounded to double and then
 // to float: the macOS build's form.
 inline float ditherToFloatExtended(double y, DitherState& s) {
-  const int e = floatExponent(y);
+  const long double factor = noiseFactor(y, kNoiseFactorsExtended, kDitherScaleExtended);
   advance(s);
-  const long double noise = static_cast<long double>(static_cast<double>(s) - kDitherCentre) *
-                            kDitherScaleExtended * static_cast<long double>(powerOfTwo(e + 62));
+  const long double noise = static_cast<long double>(static_cast<double>(s) - kDitherCentre) * factor;
   const long double sum = static_cast<long double>(y) + noise;
   return static_cast<float>(static_cast<double>(sum));
 }

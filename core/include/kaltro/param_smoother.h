@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "kaltro/exact_arithmetic.h"
 
@@ -31,20 +33,71 @@ inline constexpr double kInverseReferenceRate = 2.2675736961451248e-05;
 inline constexpr double kFreqScale = 1.22;
 inline constexpr double kMinimumDamping = 0.001;
 
-// Once per processing call, before the first sample, also for empty calls.
-inline void beginBlock(ParamSmoother& s, float A, float B, float C, double sampleRate) {
+// The end coefficients that three parameter values and a rate map to.
+struct MappedCoefficients {
+  double freq;
+  double reso;
+  double gain;
+};
+
+inline MappedCoefficients mapCoefficients(float A, float B, float C, double sampleRate) {
+  MappedCoefficients m;
+  m.freq = std::pow(static_cast<double>(A), sampleRate * kInverseReferenceRate + 1.0) * kFreqScale;
+  const double undamped = 1.0 - static_cast<double>(B);
+  m.reso = undamped * undamped;
+  if (m.reso < kMinimumDamping) m.reso = kMinimumDamping;  // a NaN is not below: it stays
+  m.gain = static_cast<double>(C) / std::sqrt(m.reso);
+  return m;
+}
+
+// Once per processing call, before the first sample, also for empty calls:
+// the previous end values become the start values.
+inline void beginBlock(ParamSmoother& s, const MappedCoefficients& next) {
   s.freqStart = s.freqEnd;
   s.resoStart = s.resoEnd;
   s.gainStart = s.gainEnd;
-
-  s.freqEnd = std::pow(static_cast<double>(A), sampleRate * kInverseReferenceRate + 1.0) * kFreqScale;
-
-  const double undamped = 1.0 - static_cast<double>(B);
-  s.resoEnd = undamped * undamped;
-  if (s.resoEnd < kMinimumDamping) s.resoEnd = kMinimumDamping;  // a NaN is not below: it stays
-
-  s.gainEnd = static_cast<double>(C) / std::sqrt(s.resoEnd);
+  s.freqEnd = next.freq;
+  s.resoEnd = next.reso;
+  s.gainEnd = next.gain;
 }
+
+inline void beginBlock(ParamSmoother& s, float A, float B, float C, double sampleRate) {
+  beginBlock(s, mapCoefficients(A, B, C, sampleRate));
+}
+
+// The last mapping: a call whose parameters and rate are bit for bit those
+// of the one before reuses it and skips pow and sqrt, which would give the
+// same values. Small blocks with steady parameters gain the most.
+class MappingCache {
+ public:
+  const MappedCoefficients& map(float A, float B, float C, double sampleRate) {
+    const Key key = keyOf(A, B, C, sampleRate);
+    if (!valid_ || std::memcmp(&key, &key_, sizeof key) != 0) {
+      mapped_ = mapCoefficients(A, B, C, sampleRate);
+      key_ = key;
+      valid_ = true;
+    }
+    return mapped_;
+  }
+
+ private:
+  struct Key {
+    std::uint32_t A, B, C, unused;
+    std::uint64_t sampleRate;
+  };
+  static Key keyOf(float A, float B, float C, double sampleRate) {
+    Key key{};
+    std::memcpy(&key.A, &A, sizeof A);
+    std::memcpy(&key.B, &B, sizeof B);
+    std::memcpy(&key.C, &C, sizeof C);
+    std::memcpy(&key.sampleRate, &sampleRate, sizeof sampleRate);
+    return key;
+  }
+
+  Key key_{};
+  MappedCoefficients mapped_{};
+  bool valid_ = false;
+};
 
 // remaining counts down from frames - 1 at the first sample to 0 at the last,
 // which therefore uses the end values exactly.
