@@ -15,3 +15,11 @@ done
 
 echo "Plug-ins in out/plugins:"
 ls -1 out/plugins | sed 's/^/  /'
+
+# The demo: a generated test signal, and the same through the Linux plug-in
+# with "Freq" swept up across it.
+mkdir -p out/demo
+build/native/bin/kaltro-demo-signal out/demo/demo.wav
+build/native/bin/kaltro-render --ramp Freq=0.1:0.8 --param Reso=0.7 \
+  out/plugins/Kaltro.so out/demo/demo.wav out/demo/demo-kaltro.wav
+echo "Demo rendered: out/demo/demo.wav through Kaltro into out/demo/demo-kaltro.wav"
