@@ -8,8 +8,7 @@
 #include "vst2/vst_strings.h"
 
 Kaltro::Kaltro(audioMasterCallback host) : AudioEffectX(host, 0, kaltro::kNumParams) {
-  kaltro::seed(ditherStateL);
-  kaltro::seed(ditherStateR);
+  kaltro::seed(stereo);
   canDoSet.insert("plugAsChannelInsert");
   canDoSet.insert("plugAsSend");
   canDoSet.insert("x2in2out");

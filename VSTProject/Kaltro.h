@@ -6,9 +6,7 @@
 #include <set>
 #include <string>
 
-#include "kaltro/dither.h"
-#include "kaltro/filter_channel.h"
-#include "kaltro/param_smoother.h"
+#include "kaltro/stereo_path.h"
 #include "vst2/audioeffectx.h"
 
 class Kaltro : public AudioEffectX {
@@ -51,14 +49,9 @@ class Kaltro : public AudioEffectX {
   std::atomic<float> A{0.5f};
   std::atomic<float> B{0.5f};
   std::atomic<float> C{1.0f};
-  // The processing path's own state.
-  kaltro::FilterChannel left;
-  kaltro::FilterChannel right;
-  kaltro::ParamSmoother smoother;
-  kaltro::DitherState ditherStateL = 0;
-  kaltro::DitherState ditherStateR = 0;
+  // The processing path's own state: both filter channels, the shared
+  // smoother and both dither states.
+  kaltro::StereoPath stereo;
   // The block handed out by the latest getChunk; valid until the next one.
   std::unique_ptr<float[]> chunk;
-  // The processing path's memo of the last coefficient mapping.
-  kaltro::MappingCache mapping;
 };

@@ -1,0 +1,65 @@
+// The stereo loop of the stereo plug-in forms: per call one block setup,
+// then per frame the guard, the glide, the left and then the right filter
+// channel, and the dither (32-bit) or just the noise's advance (64-bit).
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "kaltro/dither.h"
+#include "kaltro/filter_channel.h"
+#include "kaltro/param_smoother.h"
+#include "kaltro/recovery.h"
+
+namespace kaltro {
+
+// Everything the loop keeps between calls; it belongs to the audio thread.
+struct StereoPath {
+  FilterChannel left;
+  FilterChannel right;
+  ParamSmoother smoother;
+  DitherState ditherStateL = 0;
+  DitherState ditherStateR = 0;
+  MappingCache mapping;
+};
+
+// Left first, then right: two successive draws of the C library generator.
+inline void seed(StereoPath& p) {
+  seed(p.ditherStateL);
+  seed(p.ditherStateR);
+}
+
+// [audio thread] One processing call. The block setup happens for every
+// call, also one of no frames or without buffers, which then writes nothing.
+// Inputs may be the outputs: each frame's inputs are read before its outputs
+// are written.
+template <typename Sample>
+void processStereo(StereoPath& p, const Sample* inL, const Sample* inR, Sample* outL, Sample* outR,
+                   std::int32_t frames, float A, float B, float C, double sampleRate) {
+  const MappedCoefficients next = p.mapping.map(A, B, C, sampleRate);
+  beginBlock(p.smoother, next);
+  dropNonFiniteStarts(p.smoother);
+  if (frames <= 0 || !inL || !inR || !outL || !outR) return;
+
+  for (std::int32_t i = 0; i < frames; ++i) {
+    const double xL = guard(static_cast<double>(inL[i]), p.ditherStateL);
+    const double xR = guard(static_cast<double>(inR[i]), p.ditherStateR);
+    const Coefficients k = blend(p.smoother, frames - 1 - i, frames);
+    const double yL = tick(p.left, xL, k.f, k.r, k.g);
+    const double yR = tick(p.right, xR, k.f, k.r, k.g);
+    if constexpr (std::is_same_v<Sample, float>) {
+      outL[i] = ditherToFloat(yL, p.ditherStateL);
+      outR[i] = ditherToFloat(yR, p.ditherStateR);
+    } else {
+      // No dither, but the noise moves as if there were.
+      advance(p.ditherStateL);
+      advance(p.ditherStateR);
+      outL[i] = yL;
+      outR[i] = yR;
+    }
+  }
+  resetIfNotFinite(p.left);
+  resetIfNotFinite(p.right);
+}
+
+}  // namespace kaltro
