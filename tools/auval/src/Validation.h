@@ -1,0 +1,93 @@
+// What the phases of kaltro-auval share: the unit under test opened
+// through its registered entry, a test input, and the checks, which throw
+// a PhaseFailure that says what was expected and what came.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ausdk/AudioUnitCalls.h"
+#include "ausdk/host/ComponentBundle.h"
+
+namespace auval {
+
+struct PhaseFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Fails the phase unless condition holds.
+void Expect(bool condition, const std::string& what, const std::string& expected, const std::string& got);
+// Fails the phase unless result is noErr.
+void ExpectNoError(OSStatus result, const std::string& what);
+void ExpectResult(OSStatus expected, OSStatus result, const std::string& what);
+
+// An AudioBufferList for a render call in which the host lends no
+// buffers: the unit points them at its own.
+class NullBufferList {
+ public:
+  explicit NullBufferList(UInt32 channels);
+  AudioBufferList* get() { return reinterpret_cast<AudioBufferList*>(mStorage.data()); }
+
+ private:
+  std::vector<AudioBuffer> mStorage;  // one more than needed covers the list's header
+};
+
+// An open instance, closed when it goes.
+class Instance {
+ public:
+  explicit Instance(const ausdk::host::AudioComponentRegistration& component);
+  Instance(const Instance&) = delete;
+  Instance& operator=(const Instance&) = delete;
+  ~Instance();
+  operator AudioUnit() const { return mUnit; }
+
+  template <class T>
+  OSStatus Get(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, T& out) const {
+    UInt32 size = sizeof out;
+    const OSStatus result = AudioUnitGetProperty(mUnit, id, scope, element, &out, &size);
+    return result == noErr && size != sizeof out ? kAudioUnitErr_InvalidPropertyValue : result;
+  }
+  template <class T>
+  OSStatus Set(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, const T& value) {
+    return AudioUnitSetProperty(mUnit, id, scope, element, &value, sizeof value);
+  }
+
+  OSStatus SetChannels(Float64 rate, UInt32 inputs, UInt32 outputs);
+  std::vector<AudioUnitParameterID> ParameterList() const;
+  // Connects a generated input signal.
+  OSStatus ConnectInput();
+  // Renders frames in place; fails the phase on an error or a sample that
+  // is not finite.
+  void RenderFinite(UInt32 frames, const std::string& what);
+
+ private:
+  AudioUnit mUnit = nullptr;
+  UInt32 mNoise = 0x2545F491u;
+};
+
+struct Context {
+  const ausdk::host::AudioComponentRegistration& component;
+};
+
+struct Phase {
+  const char* name;
+  std::string (*run)(const Context&);  // what passed, briefly
+};
+
+std::string Hex(UInt32 value);
+std::string Number(double value);  // shortest of %g
+std::string FourChars(OSType code);
+
+// In the order they run.
+std::string OpenPhase(const Context&);
+std::string DefaultFormatsPhase(const Context&);
+std::string RequiredPropertiesPhase(const Context&);
+std::string RecommendedPropertiesPhase(const Context&);
+std::string ParameterInfoPhase(const Context&);
+std::string FormatsPhase(const Context&);
+std::string RenderPhase(const Context&);
+std::string ParameterSettingPhase(const Context&);
+std::string StatePhase(const Context&);
+
+}  // namespace auval
