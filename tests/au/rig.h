@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
