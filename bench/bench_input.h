@@ -29,7 +29,7 @@ inline std::vector<float> benchInput(std::uint32_t noiseSeed) {
     noiseSeed ^= noiseSeed << 5;
     const double noise = static_cast<std::int32_t>(noiseSeed) * 0x1p-31;
     const double hz = 40.0 * std::pow(300.0, static_cast<double>(i) / kFrames);
-    phase += 2.0 * M_PI * hz / kSampleRate;
+    phase += 6.283185307179586 * hz / kSampleRate;
     x[i] = static_cast<float>(0.25 * noise + 0.5 * std::sin(phase));
   }
   return x;

@@ -1,10 +1,16 @@
-// Kaltro's processing paths per frame, against the cost of their sines alone.
+// Kaltro's processing paths per frame, against the cost of their sines
+// alone, measured side by side in one run. After the benchmarks, a table
+// gives each ratio with its target and whether it holds (medians over the
+// repetitions).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "au_kernels.h"
 #include "sine_floor.h"
 #include "vst_paths.h"
 
@@ -16,9 +22,14 @@ VstPaths& vst() {
   return paths;
 }
 
+AuKernels& au() {
+  static AuKernels kernels;
+  return kernels;
+}
+
 const Setting& setting(int index) { return index == 0 ? kDefault : kHighResonance; }
 
-// Arguments per setting, recorded once: left and right channel back to back.
+// The sine arguments of both channels at a setting, recorded once.
 const std::vector<double>& stereoArguments(int index) {
   static std::map<int, std::vector<double>> recorded;
   auto& a = recorded[index];
@@ -30,18 +41,16 @@ const std::vector<double>& stereoArguments(int index) {
   return a;
 }
 
-void perFrame(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * kFrames);
-  state.counters["ns_per_frame"] =
-      benchmark::Counter(static_cast<double>(kFrames) * state.iterations() * 1e-9,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+void perFrame(benchmark::State& state, int settingIndex) {
+  state.SetLabel(setting(settingIndex).name);
+  state.counters["ns_per_frame"] = benchmark::Counter(
+      kFrames * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void SineFloor(benchmark::State& state) {
   const auto& arguments = stereoArguments(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(sumOfSines(arguments));
-  state.SetLabel(setting(state.range(0)).name);
-  perFrame(state);
+  perFrame(state, state.range(0));
 }
 
 void Vst32(benchmark::State& state) {
@@ -49,8 +58,7 @@ void Vst32(benchmark::State& state) {
     vst().run32(setting(state.range(0)), state.range(1));
     benchmark::ClobberMemory();
   }
-  state.SetLabel(setting(state.range(0)).name);
-  perFrame(state);
+  perFrame(state, state.range(0));
 }
 
 void Vst64(benchmark::State& state) {
@@ -58,22 +66,83 @@ void Vst64(benchmark::State& state) {
     vst().run64(setting(state.range(0)), state.range(1));
     benchmark::ClobberMemory();
   }
-  state.SetLabel(setting(state.range(0)).name);
-  perFrame(state);
+  perFrame(state, state.range(0));
 }
 
-BENCHMARK(SineFloor)->ArgName("setting")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(Vst32)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->Unit(benchmark::kMillisecond);
-BENCHMARK(Vst64)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->Unit(benchmark::kMillisecond);
-BENCHMARK(Vst32)
-    ->ArgNames({"setting", "block"})
-    ->Args({0, 1})
-    ->Args({0, 8})
-    ->Args({0, 64})
-    ->Args({0, 4096})
-    ->Unit(benchmark::kMillisecond);
+void AuKernelPair(benchmark::State& state) {
+  for (auto _ : state) {
+    au().run(setting(state.range(0)), state.range(1));
+    benchmark::ClobberMemory();
+  }
+  perFrame(state, state.range(0));
+}
+
+BENCHMARK(SineFloor)->ArgName("setting")->Arg(0)->Arg(1);
+BENCHMARK(Vst32)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512});
+BENCHMARK(Vst64)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512});
+BENCHMARK(AuKernelPair)->ArgNames({"setting", "slice"})->Args({0, 512})->Args({1, 512});
+BENCHMARK(Vst32)->ArgNames({"setting", "block"})->Args({0, 1})->Args({0, 8})->Args({0, 64})->Args({0, 4096});
+
+// Keeps the median time per frame of every benchmark for the table.
+class TargetReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (median || single)
+        nsPerFrame[run.run_name.str()] = run.GetAdjustedRealTime() * unitToNs(run.time_unit) / kFrames;
+    }
+  }
+
+  void printTargets() const {
+    struct Target {
+      const char* what;
+      const char* measured;
+      const char* against;
+      double limit;
+    } const targets[] = {
+        {"VST 32-bit, 512, default", "Vst32/setting:0/block:512", "SineFloor/setting:0", 1.15},
+        {"VST 32-bit, 512, high resonance", "Vst32/setting:1/block:512", "SineFloor/setting:1", 1.15},
+        {"VST 64-bit, 512, default", "Vst64/setting:0/block:512", "SineFloor/setting:0", 1.10},
+        {"VST 64-bit, 512, high resonance", "Vst64/setting:1/block:512", "SineFloor/setting:1", 1.10},
+        {"AU kernel pair, 512, default", "AuKernelPair/setting:0/slice:512", "SineFloor/setting:0", 1.25},
+        {"AU kernel pair, 512, high resonance", "AuKernelPair/setting:1/slice:512", "SineFloor/setting:1", 1.25},
+        {"VST 32-bit, blocks of 8 vs 4096", "Vst32/setting:0/block:8", "Vst32/setting:0/block:4096", 1.10},
+        {"VST 32-bit, blocks of 1 vs 4096", "Vst32/setting:0/block:1", "Vst32/setting:0/block:4096", 1.40},
+    };
+    std::printf("\n%-38s %9s %9s %7s %6s\n", "target", "ns/frame", "ratio", "limit", "holds");
+    for (const Target& t : targets) {
+      auto m = nsPerFrame.find(t.measured), a = nsPerFrame.find(t.against);
+      if (m == nsPerFrame.end() || a == nsPerFrame.end()) continue;  // filtered out
+      const double ratio = m->second / a->second;
+      std::printf("%-38s %9.2f %9.3f %7.2f %6s\n", t.what, m->second, ratio, t.limit, ratio <= t.limit ? "yes" : "NO");
+    }
+  }
+
+ private:
+  static double unitToNs(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kSecond: return 1e9;
+      case benchmark::kMillisecond: return 1e6;
+      case benchmark::kMicrosecond: return 1e3;
+      default: return 1.0;
+    }
+  }
+
+  std::map<std::string, double> nsPerFrame;
+};
 
 }  // namespace
 }  // namespace kaltro_bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  kaltro_bench::TargetReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printTargets();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,58 @@
+// kaltro-timing: the VST paths of a Windows build against the sines of the
+// same build's C library, best of several repeats, as ratios. Built in the
+// Windows presets and run under wine, where Google Benchmark is not at hand.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "sine_floor.h"
+#include "vst_paths.h"
+
+namespace kaltro_bench {
+namespace {
+
+// Best time of repeats runs, in nanoseconds per frame.
+double bestNsPerFrame(const std::function<void()>& run, int repeats) {
+  double best = 1e300;
+  for (int i = 0; i < repeats; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    best = std::min(best, elapsed.count() / kFrames);
+  }
+  return best;
+}
+
+}  // namespace
+}  // namespace kaltro_bench
+
+int main(int argc, char** argv) {
+  using namespace kaltro_bench;
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: kaltro-timing PLUGIN [REPEATS] [TARGET]\n"
+                         "  Times PLUGIN's 32-bit and 64-bit stereo paths at 512-frame blocks against\n"
+                         "  the six sines per frame they compute; TARGET is the 32-bit path's limit.\n");
+    return 2;
+  }
+  const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+  const double target = argc > 3 ? std::atof(argv[3]) : 1.05;
+  VstPaths vst(argv[1]);
+  std::printf("%-36s %9s %7s %7s %6s\n", "path", "ns/frame", "ratio", "limit", "holds");
+  for (const Setting* s : {&kDefault, &kHighResonance}) {
+    std::vector<double> arguments = recordSineArguments(benchInput(1), *s, 512);
+    const std::vector<double> right = recordSineArguments(benchInput(2), *s, 512);
+    arguments.insert(arguments.end(), right.begin(), right.end());
+    volatile double sink = 0;
+    const double floor = bestNsPerFrame([&] { sink = sink + sumOfSines(arguments); }, repeats);
+    const double p32 = bestNsPerFrame([&] { vst.run32(*s, 512); }, repeats);
+    const double p64 = bestNsPerFrame([&] { vst.run64(*s, 512); }, repeats);
+    const std::string name = s->name;
+    std::printf("%-36s %9.2f %7s\n", ("six sines, " + name).c_str(), floor, "1.000");
+    std::printf("%-36s %9.2f %7.3f %7.2f %6s\n", ("VST 32-bit, 512, " + name).c_str(), p32, p32 / floor, target,
+                p32 / floor <= target ? "yes" : "NO");
+    std::printf("%-36s %9.2f %7.3f\n", ("VST 64-bit, 512, " + name).c_str(), p64, p64 / floor);
+  }
+  return 0;
+}
