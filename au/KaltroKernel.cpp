@@ -16,7 +16,8 @@ void KaltroKernel::Process(const Float32* inSourceP, Float32* inDestP, UInt32 in
   const float a = GetParameter(kaltro::kParamA);
   const float b = GetParameter(kaltro::kParamB);
   const float c = GetParameter(kaltro::kParamC);
-  kaltro::beginBlock(mSmoother, a, b, c, sampleRate);
+  const kaltro::MappedCoefficients next = mMapping.map(a, b, c, sampleRate);
+  kaltro::beginBlock(mSmoother, next);
   kaltro::dropNonFiniteStarts(mSmoother);
 
   const int frames = static_cast<int>(inFramesToProcess);

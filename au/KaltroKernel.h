@@ -20,5 +20,6 @@ class KaltroKernel : public ausdk::AUKernelBase {
  private:
   kaltro::FilterChannel mChannel;
   kaltro::ParamSmoother mSmoother;
+  kaltro::MappingCache mMapping;  // pow and sqrt only when a parameter or the rate moves
   kaltro::DitherState mDitherState = 1;
 };
