@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -41,40 +42,55 @@ const std::vector<double>& stereoArguments(int index) {
   return a;
 }
 
-void perFrame(benchmark::State& state, int settingIndex) {
+// The floor at a setting, timed once at start-up (best of five passes), for
+// the ratio each benchmark reports as it runs.
+double floorNsPerFrame(int index) {
+  static std::map<int, double> measured;
+  auto& ns = measured[index];
+  if (ns == 0.0) {
+    ns = 1e300;
+    for (int pass = 0; pass < 5; ++pass) {
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(sumOfSines(stereoArguments(index)));
+      const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+      ns = std::min(ns, elapsed.count() / kFrames);
+    }
+  }
+  return ns;
+}
+
+// Runs body once per iteration and reports ns per frame and the ratio to
+// the floor of the same setting.
+template <typename Body>
+void timePerFrame(benchmark::State& state, int settingIndex, Body body) {
+  const double floor = floorNsPerFrame(settingIndex);
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    body();
+    benchmark::ClobberMemory();
+  }
+  const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+  const double ns = elapsed.count() / (static_cast<double>(state.iterations()) * kFrames);
   state.SetLabel(setting(settingIndex).name);
-  state.counters["ns_per_frame"] = benchmark::Counter(
-      kFrames * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_frame"] = ns;
+  state.counters["x_floor"] = ns / floor;
 }
 
 void SineFloor(benchmark::State& state) {
   const auto& arguments = stereoArguments(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(sumOfSines(arguments));
-  perFrame(state, state.range(0));
+  timePerFrame(state, state.range(0), [&] { benchmark::DoNotOptimize(sumOfSines(arguments)); });
 }
 
 void Vst32(benchmark::State& state) {
-  for (auto _ : state) {
-    vst().run32(setting(state.range(0)), state.range(1));
-    benchmark::ClobberMemory();
-  }
-  perFrame(state, state.range(0));
+  timePerFrame(state, state.range(0), [&] { vst().run32(setting(state.range(0)), state.range(1)); });
 }
 
 void Vst64(benchmark::State& state) {
-  for (auto _ : state) {
-    vst().run64(setting(state.range(0)), state.range(1));
-    benchmark::ClobberMemory();
-  }
-  perFrame(state, state.range(0));
+  timePerFrame(state, state.range(0), [&] { vst().run64(setting(state.range(0)), state.range(1)); });
 }
 
 void AuKernelPair(benchmark::State& state) {
-  for (auto _ : state) {
-    au().run(setting(state.range(0)), state.range(1));
-    benchmark::ClobberMemory();
-  }
-  perFrame(state, state.range(0));
+  timePerFrame(state, state.range(0), [&] { au().run(setting(state.range(0)), state.range(1)); });
 }
 
 BENCHMARK(SineFloor)->ArgName("setting")->Arg(0)->Arg(1);

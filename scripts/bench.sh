@@ -14,7 +14,7 @@ done
 
 echo "== native ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores)"
 build/native/bin/kaltro_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_min_time=0.5 "$@"
+  --benchmark_min_time=0.5 --benchmark_color=false "$@"
 
 run="cmake/wine-run.sh $PWD/build/wine-prefix wine"
 echo "== Windows x86-64 under wine64"
