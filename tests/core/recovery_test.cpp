@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
+
+#include "kaltro/stereo_path.h"
 
 namespace kaltro {
 namespace {
@@ -50,6 +54,72 @@ TEST(Recovery, NonFiniteStartValuesAreNotGlidedFrom) {
   EXPECT_EQ(before.freqStart, finite.freqStart);
   EXPECT_EQ(before.resoStart, finite.resoStart);
   EXPECT_EQ(before.gainStart, finite.gainStart);
+}
+
+TEST(Recovery, OnlyAReturnFromOutOfRangeCoefficientsStartsAfresh) {
+  struct Params {
+    float A, B, C;
+  };
+  struct Case {
+    const char* what;
+    Params before, after;
+    double rate;
+    bool afresh;     // the channels start again from zero
+    bool glideKept;  // all three start values glided from
+  } cases[] = {
+      {"Freq above 1, back", {1.5f, 0.5f, 1.0f}, {0.5f, 0.5f, 1.0f}, 44100.0, true, false},
+      {"Reso far above 1, back", {0.5f, 10.0f, 1.0f}, {0.5f, 0.5f, 1.0f}, 48000.0, true, false},
+      {"Reso below 0, back", {0.5f, -0.5f, 1.0f}, {0.2f, 0.9f, 0.5f}, 96000.0, true, false},
+      {"Freq mapping to NaN, back", {-0.5f, 0.5f, 1.0f}, {0.5f, 0.5f, 1.0f}, 48000.0, true, false},
+      {"valid to valid", {0.5f, 0.5f, 1.0f}, {0.9f, 0.2f, 0.3f}, 44100.0, false, true},
+      {"the extremes of the range", {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, 192000.0, false, true},
+      {"-0 is in range", {-0.0f, 0.5f, 1.0f}, {1.0f, 0.5f, 1.0f}, 88200.0, false, true},
+      {"out of range to out of range", {1.5f, 0.5f, 1.0f}, {2.0f, 0.5f, 1.0f}, 44100.0, false, false},
+      {"valid to out of range", {0.5f, 0.5f, 1.0f}, {1.5f, 0.5f, 1.0f}, 44100.0, false, true},
+      {"a huge Output, back", {0.5f, 0.5f, 3e38f}, {0.5f, 0.5f, 1.0f}, 44100.0, false, false},
+      {"Output a little beyond 1, back", {0.5f, 0.5f, 4.0f}, {0.5f, 0.5f, 1.0f}, 44100.0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParamSmoother s;
+    beginBlock(s, c.before.A, c.before.B, c.before.C, c.rate);
+    beginBlock(s, c.after.A, c.after.B, c.after.C, c.rate);
+    EXPECT_EQ(c.afresh, returnsFromInvalidCoefficients(s));
+    // Each start out of its range is replaced by the end value, any other kept.
+    const ParamSmoother before = s;
+    dropNonFiniteStarts(s);
+    EXPECT_EQ(isValidFreq(before.freqStart) ? before.freqStart : s.freqEnd, s.freqStart);
+    EXPECT_EQ(isValidReso(before.resoStart) ? before.resoStart : s.resoEnd, s.resoStart);
+    EXPECT_EQ(isValidGain(before.gainStart) ? before.gainStart : s.gainEnd, s.gainStart);
+    EXPECT_EQ(c.glideKept, before.freqStart == s.freqStart && before.resoStart == s.resoStart &&
+                               before.gainStart == s.gainStart);
+  }
+}
+
+// Through the stereo loop: a call that blew the filter up with Freq at 2
+// leaves nothing behind; the next valid call sounds as a path that never
+// heard it, switched on at the same parameters, with the same noise.
+TEST(Recovery, TheCallAfterAnOutOfRangeOneSoundsAsAFreshStart) {
+  std::vector<float> x(2048), out(2048), fresh(2048);
+  for (int i = 0; i < 2048; ++i) x[i] = (i / 50) % 2 ? 1.0f : -1.0f;
+  for (int badFrames : {1, 64, 2048}) {
+    SCOPED_TRACE(badFrames);
+    StereoPath blown;
+    blown.ditherStateL = 0x9e3779b9u;
+    blown.ditherStateR = 0x7f4a7c15u;
+    processStereo<float>(blown, x.data(), x.data(), out.data(), out.data(), 2048, 0.6f, 0.9f, 1.0f, 44100.0);
+    processStereo<float>(blown, x.data(), x.data(), out.data(), out.data(), badFrames, 2.0f, 0.9f, 1.0f, 44100.0);
+
+    StereoPath clean;
+    processStereo<float>(clean, nullptr, nullptr, nullptr, nullptr, 0, 0.6f, 0.9f, 1.0f, 44100.0);
+    clean.ditherStateL = blown.ditherStateL;
+    clean.ditherStateR = blown.ditherStateR;
+
+    processStereo<float>(blown, x.data(), x.data(), out.data(), out.data(), 2048, 0.6f, 0.9f, 1.0f, 44100.0);
+    processStereo<float>(clean, x.data(), x.data(), fresh.data(), fresh.data(), 2048, 0.6f, 0.9f, 1.0f, 44100.0);
+    EXPECT_EQ(0, std::memcmp(fresh.data(), out.data(), sizeof(float) * out.size()));
+    for (float y : out) ASSERT_TRUE(std::isfinite(y));
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Self-recovery from non-finite state. One NaN or infinite sample, or a
-// parameter that maps to NaN, would otherwise poison a channel for as long
-// as the instance lives. Both checks leave finite state untouched, so valid
-// input keeps its exact sound.
+// Self-recovery from non-finite state and from out-of-range coefficients.
+// One NaN or infinite sample, or a parameter that maps to NaN, would
+// otherwise poison a channel for as long as the instance lives; a parameter
+// out of [0, 1] would leave it growing. None of the checks touches what
+// valid input and parameters make, so they keep their exact sound.
 #pragma once
 
 #include <cmath>
@@ -22,12 +23,41 @@ inline void resetIfNotFinite(FilterChannel& c) {
   if (!isFinite(c)) c = FilterChannel{};
 }
 
-// Right after beginBlock: a start value that is not finite is not glided
-// from; the call starts at its end value instead.
+// Parameters outside [0, 1] map to finite coefficients too, and frequency
+// or damping ones beyond what [0, 1] gives make the filter grow without
+// bound: its channels then hold huge values that are still finite, which
+// resetIfNotFinite leaves alone, and gliding from such a start blows up the
+// next call too. The ranges [0, 1] maps to, at any positive rate; NaN is in
+// neither.
+inline bool isValidFreq(double f) { return f >= 0.0 && f <= kFreqScale; }
+inline bool isValidReso(double r) { return r >= kMinimumDamping && r <= 1.0; }
+// An Output beyond 1 only scales what comes out, but gliding from a huge
+// gain overflows the next call's output.
+inline bool isValidGain(double g) {
+  // C = 1 at the clamped damping, computed as the mapping computes it.
+  static const double maxGain = 1.0 / std::sqrt(kMinimumDamping);
+  return g >= 0.0 && g <= maxGain;
+}
+
+// Right after beginBlock, before dropNonFiniteStarts: true when the previous
+// call ran the filter on frequency or damping coefficients out of those
+// ranges and this one is back within them. Its channels are to start again
+// from zero, since what those coefficients left in them need not decay in
+// any time. Never true for a call in range after one in range, nor for one
+// out of range after another.
+inline bool returnsFromInvalidCoefficients(const ParamSmoother& s) {
+  const bool startsValid = isValidFreq(s.freqStart) && isValidReso(s.resoStart);
+  const bool endsValid = isValidFreq(s.freqEnd) && isValidReso(s.resoEnd);
+  return !startsValid && endsValid;
+}
+
+// Right after beginBlock: a start value that is not finite or out of its
+// range is not glided from; the call starts at its end value instead. Starts that parameters in [0, 1] give are always
+// glided from, so valid automation keeps its sound to the bit.
 inline void dropNonFiniteStarts(ParamSmoother& s) {
-  if (!std::isfinite(s.freqStart)) s.freqStart = s.freqEnd;
-  if (!std::isfinite(s.resoStart)) s.resoStart = s.resoEnd;
-  if (!std::isfinite(s.gainStart)) s.gainStart = s.gainEnd;
+  if (!isValidFreq(s.freqStart)) s.freqStart = s.freqEnd;
+  if (!isValidReso(s.resoStart)) s.resoStart = s.resoEnd;
+  if (!isValidGain(s.gainStart)) s.gainStart = s.gainEnd;
 }
 
 }  // namespace kaltro

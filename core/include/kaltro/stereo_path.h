@@ -38,6 +38,7 @@ void processStereo(StereoPath& p, const Sample* inL, const Sample* inR, Sample* 
                    std::int32_t frames, float A, float B, float C, double sampleRate) {
   const MappedCoefficients next = p.mapping.map(A, B, C, sampleRate);
   beginBlock(p.smoother, next);
+  if (returnsFromInvalidCoefficients(p.smoother)) p.left = p.right = FilterChannel{};
   dropNonFiniteStarts(p.smoother);
   if (frames <= 0 || !inL || !inR || !outL || !outR) return;
 
