@@ -1,6 +1,7 @@
 #include "vst2/vst_strings.h"
 
 #include <cmath>
+#include <cstring>
 
 void vst_strncpy(char* destination, const char* source, int32_t maxLen) {
   if (!destination || maxLen < 0) return;
@@ -12,17 +13,62 @@ void vst_strncpy(char* destination, const char* source, int32_t maxLen) {
 
 namespace {
 
-// Integer digits of a whole number below 10^9, most significant first.
-int integerDigits(std::uint32_t whole, char* digits) {
-  char reversed[10];
-  int n = 0;
-  do {
-    reversed[n++] = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole);
-  for (int i = 0; i < n; ++i) digits[i] = reversed[n - 1 - i];
-  return n;
-}
+// A finite float's magnitude written out exactly in decimal: its 24-bit
+// significand m times 2^q is m * 2^q for q >= 0, or m * 5^-q with the
+// point -q digits from the right for q < 0. At most 113 digits (m * 5^149);
+// integer arithmetic only, so every build writes the same text.
+class ExactDecimal {
+ public:
+  explicit ExactDecimal(float magnitude) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>((bits >> 23) & 0xFFu);
+    std::uint32_t m = bits & 0x7FFFFFu;
+    int q = -149;  // subnormal
+    if (biased != 0) {
+      m |= 0x800000u;
+      q = biased - 150;
+    }
+    do {
+      digit_[count_++] = static_cast<unsigned char>(m % 10);
+      m /= 10;
+    } while (m);
+    // In steps whose products stay within 64 bits.
+    for (; q >= 28; q -= 28) times(1u << 28);
+    if (q > 0) times(1u << q);
+    for (; q < 0; q += 12) {
+      const int step = -q < 12 ? -q : 12;
+      std::uint32_t power = 1;
+      for (int i = 0; i < step; ++i) power *= 5;
+      times(power);
+      fractionDigits_ += step;
+    }
+  }
+
+  int integerDigits() const { return count_ > fractionDigits_ ? count_ - fractionDigits_ : 0; }
+  // The i-th integer digit, most significant first.
+  char integerDigit(int i) const { return static_cast<char>('0' + digit_[count_ - 1 - i]); }
+  // The i-th digit after the point; zeros after the last.
+  char fractionDigit(int i) const {
+    const int at = fractionDigits_ - 1 - i;
+    return static_cast<char>('0' + (at >= 0 && at < count_ ? digit_[at] : 0));
+  }
+
+ private:
+  void times(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (int i = 0; i < count_; ++i) {
+      carry += static_cast<std::uint64_t>(digit_[i]) * factor;
+      digit_[i] = static_cast<unsigned char>(carry % 10);
+      carry /= 10;
+    }
+    for (; carry; carry /= 10) digit_[count_++] = static_cast<unsigned char>(carry % 10);
+  }
+
+  unsigned char digit_[128];  // least significant first
+  int count_ = 0;
+  int fractionDigits_ = 0;
+};
 
 }  // namespace
 
@@ -32,30 +78,19 @@ void float2string(float value, char* text, int32_t maxLen) {
   if (std::isinf(value)) return vst_strncpy(text, value < 0 ? "-Inf" : "Inf", maxLen);
 
   const bool negative = value < 0;
-  // A float widened to double has at most 24 significant bits, so the
-  // fraction and each multiplication by ten below are exact for the digits
-  // a parameter text holds: truncation sees the stored value's own digits.
-  const double magnitude = std::fabs(static_cast<double>(value));
-  const double whole = std::floor(magnitude);
-  char digits[10];
-  const int wholeDigits = whole < 1e9 ? integerDigits(static_cast<std::uint32_t>(whole), digits) : 10;
+  const ExactDecimal exact(std::fabs(value));
+  const int wholeDigits = exact.integerDigits() ? exact.integerDigits() : 1;
 
   char out[64];
   const int limit = maxLen < 63 ? maxLen : 63;
   int n = 0;
   if (negative) out[n++] = '-';
   if (n + wholeDigits > limit) return vst_strncpy(text, negative ? "-Huge" : "Huge", maxLen);
-  for (int i = 0; i < wholeDigits; ++i) out[n++] = digits[i];
+  for (int i = 0; i < wholeDigits; ++i) out[n++] = exact.integerDigits() ? exact.integerDigit(i) : '0';
 
   if (n + 2 <= limit) {  // room for the point and at least one digit
     out[n++] = '.';
-    double fraction = magnitude - whole;
-    while (n < limit) {
-      fraction *= 10.0;
-      const double digit = std::floor(fraction);
-      out[n++] = static_cast<char>('0' + static_cast<int>(digit));
-      fraction -= digit;
-    }
+    for (int i = 0; n < limit; ++i) out[n++] = exact.fractionDigit(i);
   }
   out[n] = 0;
   vst_strncpy(text, out, maxLen);

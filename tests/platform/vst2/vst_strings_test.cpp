@@ -33,6 +33,11 @@ TEST(Float2String, FillsTheLimitWithTruncatedDigits) {
       {0.1f, 12, "0.1000000014"}, {16777216.f, 8, "16777216"}, {1e10f, 8, "Huge"}, {-1e10f, 8, "-Huge"},
       {kInf, 8, "Inf"},         {-kInf, 2, "-I"},       {std::numeric_limits<float>::quiet_NaN(), 8, "NaN"},
       {std::numeric_limits<float>::denorm_min(), 8, "0.000000"},
+      // Long texts: every integer digit and exact fraction digits, at any size.
+      {1e10f, 20, "10000000000.00000000"},  {4294967296.f, 12, "4294967296.0"},
+      {3e38f, 63, "300000000549775575777803994281145270272.00000000000000000000000"},
+      {1.5e-30f, 40, "0.00000000000000000000000000000150000000"},
+      {-1.5e-30f, 80, "-0.000000000000000000000000000001500000004756615276456577020702"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, formatted(c.value, c.maxLen)) << c.value << " in " << c.maxLen;
 }
