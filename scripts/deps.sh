@@ -10,6 +10,7 @@ packages=(
   wine wine64 wine32:i386
   dpf-plugins-vst libsndfile1-dev
   lv2-dev lilv-utils sordi
+  clang libclang-rt-14-dev
 )
 
 missing=()

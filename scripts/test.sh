@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs all of Kaltro's tests: natively, with
-# AddressSanitizer and UndefinedBehaviorSanitizer, with ThreadSanitizer, and
-# both Windows builds under wine.
+# AddressSanitizer and UndefinedBehaviorSanitizer, with ThreadSanitizer,
+# both Windows builds under wine, and the libFuzzer targets (clang), each
+# for a bounded time and on its corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 
-presets=(native sanitize tsan win64 win32)
+presets=(native sanitize tsan win64 win32 fuzz)
 for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
