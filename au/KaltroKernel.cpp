@@ -18,7 +18,8 @@ void KaltroKernel::Process(const Float32* inSourceP, Float32* inDestP, UInt32 in
   const float c = GetParameter(kaltro::kParamC);
   const kaltro::MappedCoefficients next = mMapping.map(a, b, c, sampleRate);
   kaltro::beginBlock(mSmoother, next);
-  kaltro::dropNonFiniteStarts(mSmoother);
+  if (kaltro::returnsFromInvalidCoefficients(mSmoother)) mChannel = kaltro::FilterChannel{};
+  kaltro::dropInvalidStarts(mSmoother);
 
   const int frames = static_cast<int>(inFramesToProcess);
   for (int remaining = frames - 1; remaining >= 0; --remaining) {

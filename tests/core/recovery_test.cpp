@@ -40,7 +40,7 @@ TEST(Recovery, NonFiniteStartValuesAreNotGlidedFrom) {
   ParamSmoother s;
   beginBlock(s, -0.5f, std::numeric_limits<float>::quiet_NaN(), 1.0f, 48000.0);  // maps to NaN
   beginBlock(s, 0.5f, 0.5f, 1.0f, 48000.0);
-  dropNonFiniteStarts(s);
+  dropInvalidStarts(s);
   EXPECT_EQ(s.freqEnd, s.freqStart);
   EXPECT_EQ(s.resoEnd, s.resoStart);
   EXPECT_EQ(s.gainEnd, s.gainStart);
@@ -50,7 +50,7 @@ TEST(Recovery, NonFiniteStartValuesAreNotGlidedFrom) {
   ParamSmoother finite;
   beginBlock(finite, 0.3f, 0.6f, 0.9f, 44100.0);
   const ParamSmoother before = finite;
-  dropNonFiniteStarts(finite);
+  dropInvalidStarts(finite);
   EXPECT_EQ(before.freqStart, finite.freqStart);
   EXPECT_EQ(before.resoStart, finite.resoStart);
   EXPECT_EQ(before.gainStart, finite.gainStart);
@@ -87,7 +87,7 @@ TEST(Recovery, OnlyAReturnFromOutOfRangeCoefficientsStartsAfresh) {
     EXPECT_EQ(c.afresh, returnsFromInvalidCoefficients(s));
     // Each start out of its range is replaced by the end value, any other kept.
     const ParamSmoother before = s;
-    dropNonFiniteStarts(s);
+    dropInvalidStarts(s);
     EXPECT_EQ(isValidFreq(before.freqStart) ? before.freqStart : s.freqEnd, s.freqStart);
     EXPECT_EQ(isValidReso(before.resoStart) ? before.resoStart : s.resoEnd, s.resoStart);
     EXPECT_EQ(isValidGain(before.gainStart) ? before.gainStart : s.gainEnd, s.gainStart);

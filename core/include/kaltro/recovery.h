@@ -39,7 +39,7 @@ inline bool isValidGain(double g) {
   return g >= 0.0 && g <= maxGain;
 }
 
-// Right after beginBlock, before dropNonFiniteStarts: true when the previous
+// Right after beginBlock, before dropInvalidStarts: true when the previous
 // call ran the filter on frequency or damping coefficients out of those
 // ranges and this one is back within them. Its channels are to start again
 // from zero, since what those coefficients left in them need not decay in
@@ -52,9 +52,10 @@ inline bool returnsFromInvalidCoefficients(const ParamSmoother& s) {
 }
 
 // Right after beginBlock: a start value that is not finite or out of its
-// range is not glided from; the call starts at its end value instead. Starts that parameters in [0, 1] give are always
-// glided from, so valid automation keeps its sound to the bit.
-inline void dropNonFiniteStarts(ParamSmoother& s) {
+// range is not glided from; the call starts at its end value instead. Starts
+// that parameters in [0, 1] give are always glided from, so valid automation
+// keeps its sound to the bit.
+inline void dropInvalidStarts(ParamSmoother& s) {
   if (!isValidFreq(s.freqStart)) s.freqStart = s.freqEnd;
   if (!isValidReso(s.resoStart)) s.resoStart = s.resoEnd;
   if (!isValidGain(s.gainStart)) s.gainStart = s.gainEnd;

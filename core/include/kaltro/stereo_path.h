@@ -39,7 +39,7 @@ void processStereo(StereoPath& p, const Sample* inL, const Sample* inR, Sample* 
   const MappedCoefficients next = p.mapping.map(A, B, C, sampleRate);
   beginBlock(p.smoother, next);
   if (returnsFromInvalidCoefficients(p.smoother)) p.left = p.right = FilterChannel{};
-  dropNonFiniteStarts(p.smoother);
+  dropInvalidStarts(p.smoother);
   if (frames <= 0 || !inL || !inR || !outL || !outR) return;
 
   for (std::int32_t i = 0; i < frames; ++i) {
