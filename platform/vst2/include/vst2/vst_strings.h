@@ -9,7 +9,8 @@ void vst_strncpy(char* destination, const char* source, int32_t maxLen);
 
 // Formats value in at most maxLen characters and a terminator: a minus sign
 // for negatives, the integer digits, a point and as many fraction digits as
-// fill the text, truncated rather than rounded (0.7f shows as 0.699999 in 8).
+// fill the text (up to 63 characters, whatever maxLen allows beyond), truncated
+// rather than rounded (0.7f shows as 0.699999 in 8).
 // Values whose integer digits do not fit show "Huge" or "-Huge"; infinities
 // "Inf" or "-Inf"; NaN "NaN" (each cut to maxLen).
 void float2string(float value, char* text, int32_t maxLen);
