@@ -99,9 +99,9 @@ TEST(KaltroRender, BypassPassesInputThroughAndResetsOnTheWayBack) {
       EXPECT_EQ(0, std::memcmp(input[ch].data() + 100, out[ch].data(), 300 * sizeof(float))) << "channel " << ch;
     }
     rig.SkipExpected(300);
-    std::srand(808);
     ASSERT_EQ(noErr, rig.unit.Set(kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global, 0, off));
     rig.ReseedReference(808);
+    std::srand(808);  // the kernels reset at the next render
     ExpectSameBits(rig.Expected({{100, Params{}}}), rig.Render(100), inPlace ? "after, in place" : "after");
   }
 }

@@ -2,6 +2,8 @@
 // that call at their offsets.
 #include "ausdk/AUBase.h"
 
+#include <thread>
+
 namespace ausdk {
 namespace {
 
@@ -15,13 +17,26 @@ UInt32 EventOffset(const AudioUnitParameterEvent& event) {
   return event.eventValues.immediate.bufferOffset;
 }
 
+// Holds the pending list's flag for a scheduling call; the render thread
+// holds it only to copy the list out, so the wait is short.
+class PendingEventsLock {
+ public:
+  explicit PendingEventsLock(std::atomic_flag& busy) : mBusy(busy) {
+    while (mBusy.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  ~PendingEventsLock() { mBusy.clear(std::memory_order_release); }
+  PendingEventsLock(const PendingEventsLock&) = delete;
+  PendingEventsLock& operator=(const PendingEventsLock&) = delete;
+
+ private:
+  std::atomic_flag& mBusy;
+};
+
 }  // namespace
 
 OSStatus AUBase::ScheduleParameters(const AudioUnitParameterEvent* inEvents, UInt32 inNumEvents) {
   if (inNumEvents > 0 && inEvents == nullptr) return kAudio_ParamError;
-  if (inNumEvents > kMaxScheduledParameterEvents - mNumParameterEvents) {
-    return kAudioUnitErr_CannotDoInCurrentContext;
-  }
+  if (inNumEvents > kMaxScheduledParameterEvents) return kAudioUnitErr_CannotDoInCurrentContext;
   // All are checked first, so that applying them later cannot fail.
   for (UInt32 i = 0; i < inNumEvents; ++i) {
     const AudioUnitParameterEvent& event = inEvents[i];
@@ -33,8 +48,19 @@ OSStatus AUBase::ScheduleParameters(const AudioUnitParameterEvent* inEvents, UIn
     if (result != noErr) return result;
     if (!element->HasParameter(event.parameter)) return kAudioUnitErr_InvalidParameter;
   }
-  for (UInt32 i = 0; i < inNumEvents; ++i) mParameterEvents[mNumParameterEvents++] = inEvents[i];
+  const PendingEventsLock lock(mPendingEventsBusy);
+  if (inNumEvents > kMaxScheduledParameterEvents - mNumPendingEvents) return kAudioUnitErr_CannotDoInCurrentContext;
+  for (UInt32 i = 0; i < inNumEvents; ++i) mPendingEvents[mNumPendingEvents++] = inEvents[i];
   return noErr;
+}
+
+void AUBase::TakeScheduledParameters() {
+  if (mPendingEventsBusy.test_and_set(std::memory_order_acquire)) return;  // never waits
+  for (UInt32 i = 0; i < mNumPendingEvents && mNumParameterEvents < kMaxScheduledParameterEvents; ++i) {
+    mParameterEvents[mNumParameterEvents++] = mPendingEvents[i];
+  }
+  mNumPendingEvents = 0;
+  mPendingEventsBusy.clear(std::memory_order_release);
 }
 
 void AUBase::SortScheduledParameters() {
@@ -58,12 +84,14 @@ void AUBase::ApplyEvent(const AudioUnitParameterEvent& event) {
 }
 
 void AUBase::ApplyScheduledParameters() {
+  TakeScheduledParameters();
   SortScheduledParameters();
   for (UInt32 i = 0; i < mNumParameterEvents; ++i) ApplyEvent(mParameterEvents[i]);
   mNumParameterEvents = 0;
 }
 
 OSStatus AUBase::ProcessForScheduledParams(UInt32 inFramesToProcess, void* inUserData) {
+  TakeScheduledParameters();
   SortScheduledParameters();
   UInt32 next = 0;
   UInt32 start = 0;

@@ -41,6 +41,7 @@ OSStatus AUEffectBase::Initialize() {
 void AUEffectBase::Cleanup() { mKernelList.clear(); }
 
 OSStatus AUEffectBase::Reset(AudioUnitScope inScope, AudioUnitElement inElement) {
+  mResetPending.store(false, std::memory_order_relaxed);
   for (const auto& kernel : mKernelList) kernel->Reset();
   mFramesUntilSilent = 0;
   return AUBase::Reset(inScope, inElement);
@@ -83,9 +84,10 @@ OSStatus AUEffectBase::SetProperty(AudioUnitPropertyID inID, AudioUnitScope inSc
     mProcessesInPlace.store(on, std::memory_order_relaxed);
     return noErr;
   }
-  // The kernels missed the audio that went past them: they start afresh.
-  if (!on && IsBypassEffect() && IsInitialized()) Reset(kAudioUnitScope_Global, 0);
-  mBypassEffect.store(on, std::memory_order_relaxed);
+  // The kernels missed the audio that went past them: they start afresh,
+  // on the render thread, which may be rendering now.
+  if (!on && IsBypassEffect() && IsInitialized()) mResetPending.store(true, std::memory_order_relaxed);
+  mBypassEffect.store(on, std::memory_order_release);
   return noErr;
 }
 
@@ -119,7 +121,10 @@ OSStatus AUEffectBase::Render(AudioUnitRenderActionFlags& ioActionFlags, const A
   const UInt32 channels = output.NumberChannels();
   const std::size_t bytes = std::size_t{nFrames} * sizeof(Float32);
 
-  if (IsBypassEffect()) {
+  // Acquire: a render that sees bypass off also sees the reset it asked for.
+  const bool bypass = mBypassEffect.load(std::memory_order_acquire);
+  if (!bypass && mResetPending.exchange(false, std::memory_order_relaxed)) Reset(kAudioUnitScope_Global, 0);
+  if (bypass) {
     ApplyScheduledParameters();
     for (UInt32 i = 0; i < channels; ++i) {
       if (!SameBuffer(source, dest, i)) std::memmove(dest.mBuffers[i].mData, source.mBuffers[i].mData, bytes);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <string>
 
 #include "ausdk/AUIOElement.h"
@@ -118,8 +119,17 @@ class AUBase : public ComponentBase {
   bool mInitialized = false;
   UInt32 mMaxFramesPerSlice = kDefaultMaxFramesPerSlice;
   std::string mPresetName = "Untitled";
+  // Events may be scheduled from any thread: they wait in the pending list,
+  // which the next render call empties into its own in one go. The flag
+  // guards only that hand-over; a render that finds it held by a thread
+  // adding events leaves them for the call after.
+  std::array<AudioUnitParameterEvent, kMaxScheduledParameterEvents> mPendingEvents{};
+  UInt32 mNumPendingEvents = 0;
+  std::atomic_flag mPendingEventsBusy = ATOMIC_FLAG_INIT;
+  // [render thread] The events of the render call in progress.
   std::array<AudioUnitParameterEvent, kMaxScheduledParameterEvents> mParameterEvents{};
   UInt32 mNumParameterEvents = 0;
+  void TakeScheduledParameters();
 };
 
 }  // namespace ausdk

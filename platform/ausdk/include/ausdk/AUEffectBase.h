@@ -56,6 +56,9 @@ class AUEffectBase : public AUBase {
   std::vector<std::unique_ptr<AUKernelBase>> mKernelList;
   std::atomic<bool> mProcessesInPlace;
   std::atomic<bool> mBypassEffect{false};
+  // Set by the host when bypass goes off; the render thread, which owns
+  // the kernels, resets them at its next call that is not bypassed.
+  std::atomic<bool> mResetPending{false};
   UInt32 mFramesUntilSilent = 0;
 };
 

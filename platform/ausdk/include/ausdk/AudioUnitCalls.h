@@ -114,7 +114,7 @@ static inline OSStatus AudioUnitSetParameter(AudioUnit unit, AudioUnitParameterI
   return AUSDKSendCall(unit, &call);
 }
 
-/* [render thread] events for the next render call, offsets in its frames */
+/* [any thread] events for the next render call, offsets in its frames */
 static inline OSStatus AudioUnitScheduleParameters(AudioUnit unit, const AudioUnitParameterEvent* events,
                                                    UInt32 numEvents) {
   ComponentCall call = AUSDKMakeCall(kAudioUnitScheduleParametersSelect);
