@@ -1,5 +1,4 @@
-// The built Kaltro VST 2 binary, loaded through our test host as a host
-// would load it, and effects created from it with known dither seeds.
+// Effects of the built Kaltro VST 2 binary with known dither seeds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,28 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "built_vst_plugin.h"
 #include "reference_kaltro.h"
-#include "vsthost/hosted_effect.h"
 
 namespace kaltro_test {
-
-inline vsthost::PluginModule& plugin() {
-  static std::unique_ptr<vsthost::PluginModule> module = [] {
-    std::string error;
-    auto m = vsthost::PluginModule::load(KALTRO_VST_PLUGIN_PATH, error);
-    if (!m) ADD_FAILURE() << error;
-    return m;
-  }();
-  if (!module) std::abort();
-  return *module;
-}
-
-inline std::unique_ptr<vsthost::HostedEffect> createEffect() {
-  std::string error;
-  auto effect = vsthost::HostedEffect::create(plugin(), error);
-  EXPECT_TRUE(effect) << error;
-  return effect;
-}
 
 // The seeding rule, applied to this process's C library generator, which the
 // plug-in shares: natively the same libc, under wine the same msvcrt.

@@ -14,30 +14,15 @@
 #include <vector>
 
 #include "realtime_guard.h"
-#include "vsthost/hosted_effect.h"
+#include "built_vst_plugin.h"
 
 namespace {
 
 using kaltro_realtime::Calls;
 using kaltro_realtime::callsDuring;
 
-vsthost::PluginModule& plugin() {
-  static std::unique_ptr<vsthost::PluginModule> module = [] {
-    std::string error;
-    auto m = vsthost::PluginModule::load(KALTRO_VST_PLUGIN_PATH, error);
-    if (!m) ADD_FAILURE() << error;
-    return m;
-  }();
-  if (!module) std::abort();
-  return *module;
-}
-
-std::unique_ptr<vsthost::HostedEffect> createEffect() {
-  std::string error;
-  auto effect = vsthost::HostedEffect::create(plugin(), error);
-  if (!effect) ADD_FAILURE() << error;
-  return effect;
-}
+using kaltro_test::createEffect;
+using kaltro_test::plugin;
 
 // The guard must see what the plug-in itself calls, or zero proves nothing:
 // a chunk save allocates its block inside the plug-in and frees the last one.

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "heap_in_use.h"
-#include "vsthost/hosted_effect.h"
+#include "built_vst_plugin.h"
 
 #ifndef KALTRO_SOAK_FRAMES
 #define KALTRO_SOAK_FRAMES 10000000
@@ -26,23 +26,8 @@
 
 namespace {
 
-vsthost::PluginModule& plugin() {
-  static std::unique_ptr<vsthost::PluginModule> module = [] {
-    std::string error;
-    auto m = vsthost::PluginModule::load(KALTRO_VST_PLUGIN_PATH, error);
-    if (!m) ADD_FAILURE() << error;
-    return m;
-  }();
-  if (!module) std::abort();
-  return *module;
-}
-
-std::unique_ptr<vsthost::HostedEffect> createEffect() {
-  std::string error;
-  auto effect = vsthost::HostedEffect::create(plugin(), error);
-  if (!effect) ADD_FAILURE() << error;
-  return effect;
-}
+using kaltro_test::createEffect;
+using kaltro_test::plugin;
 
 // The same stream of choices on every platform (unlike the standard
 // distributions, whose algorithms the libraries choose).

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "built_vst_plugin.h"
 #include "vsthost/hosted_effect.h"
 
 namespace {
@@ -126,16 +127,7 @@ std::string quoted(const std::string& text) {
   return ::testing::AssertionSuccess();
 }
 
-vsthost::PluginModule& kaltroModule() {
-  static std::unique_ptr<vsthost::PluginModule> module = [] {
-    std::string error;
-    auto m = vsthost::PluginModule::load(KALTRO_VST_PLUGIN_PATH, error);
-    if (!m) ADD_FAILURE() << error;
-    return m;
-  }();
-  if (!module) std::abort();
-  return *module;
-}
+vsthost::PluginModule& kaltroModule() { return kaltro_test::plugin(); }
 
 struct DirectRun {
   int channels;
