@@ -168,10 +168,10 @@ TEST(KaltroVst, SuccessiveEffectsTakeSuccessiveSeeds) {
   auto second = createEffect();
   reference::Stereo secondReference;
   std::srand(99);
-  referenceSeed();
-  referenceSeed();
-  secondReference.noise[0] = referenceSeed();
-  secondReference.noise[1] = referenceSeed();
+  reference::seed();
+  reference::seed();
+  secondReference.noise[0] = reference::seed();
+  secondReference.noise[1] = reference::seed();
   EXPECT_NE(first.reference.noise[0], secondReference.noise[0]);
 
   float silence[64] = {};

@@ -14,7 +14,7 @@ namespace {
 std::vector<double> testSignal(int frames, std::uint32_t seed) {
   std::vector<double> x(frames);
   for (int i = 0; i < frames; ++i) {
-    seed = reference::Stereo::xorshift(seed);
+    seed = reference::xorshift(seed);
     const double noise = static_cast<std::int32_t>(seed) * 0x1p-31;
     switch ((i / 300) % 5) {
       case 0: x[i] = 0.5 * noise; break;
@@ -174,8 +174,8 @@ TEST(KaltroVstProcess, MissingBuffersAreRefusedButTheGlideMoves) {
   float* some[] = {buffer[0], nullptr};
   pair.effect->process(static_cast<float**>(nullptr), static_cast<float**>(nullptr), 16);
   pair.effect->process(some, some, 16);
-  pair.reference.setup(0.5f, 0.5f, 1.0f, 44100.0);
-  pair.reference.setup(0.5f, 0.5f, 1.0f, 44100.0);
+  pair.reference.glide.setup(0.5f, 0.5f, 1.0f, 44100.0);
+  pair.reference.glide.setup(0.5f, 0.5f, 1.0f, 44100.0);
 
   const std::vector<double> x = testSignal(64, 4);
   StereoBuffers<float> got(x, x), expected(x, x);

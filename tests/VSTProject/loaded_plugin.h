@@ -12,15 +12,6 @@
 
 namespace kaltro_test {
 
-// The seeding rule, applied to this process's C library generator, which the
-// plug-in shares: natively the same libc, under wine the same msvcrt.
-inline std::uint32_t referenceSeed() {
-  std::uint32_t s = 1;
-  do s = 0u - static_cast<std::uint32_t>(std::rand());
-  while (s < 16386u);
-  return s;
-}
-
 // An effect and a reference whose dither states start alike.
 struct SeededPair {
   std::unique_ptr<vsthost::HostedEffect> effect;
@@ -32,8 +23,8 @@ inline SeededPair createSeeded(unsigned generatorSeed) {
   std::srand(generatorSeed);
   pair.effect = createEffect();
   std::srand(generatorSeed);
-  pair.reference.noise[0] = referenceSeed();
-  pair.reference.noise[1] = referenceSeed();
+  pair.reference.noise[0] = reference::seed();
+  pair.reference.noise[1] = reference::seed();
   return pair;
 }
 

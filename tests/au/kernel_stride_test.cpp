@@ -9,7 +9,7 @@
 
 #include "Kaltro.h"
 #include "KaltroKernel.h"
-#include "reference_channel.h"
+#include "reference_kaltro.h"
 
 namespace au_test {
 namespace {
@@ -20,7 +20,7 @@ TEST(KaltroKernelStride, ReadsAndWritesOnlyEveryStrideThSampleAndLeavesSilenceAl
   unit.SetParameter(0, 0.7f);
   unit.SetParameter(1, 0.9f);
   KaltroKernel kernel(unit);
-  ReferenceChannel reference;
+  reference::Channel reference;
   std::srand(99);
   kernel.Reset();
   std::srand(99);

@@ -88,12 +88,12 @@ TEST(KaltroKernel, RecoversFromNonFiniteStateByItself) {
     // no longer finite starts again from zero; at the start of the next, a
     // glide start that is not finite is replaced by the new end value, the
     // same as starting from that end value.
-    ReferenceChannel& r = rig.reference[0];
-    r.low1 = r.low2 = r.low3 = r.band1 = r.band2 = r.band3 = 0.0;
+    reference::Channel& r = rig.reference[0];
+    for (double& v : r.state) v = 0.0;
     const Params good;
     const double goodEnds[3] = {std::pow(0.5, 48000.0 * 2.2675736961451248e-05 + 1.0) * 1.22, 0.25, 2.0};
     for (int k = 0; k < 3; ++k) {
-      if (!std::isfinite(r.glide[2 * k + 1])) r.glide[2 * k + 1] = goodEnds[k];
+      if (!std::isfinite(r.glide.v[2 * k + 1])) r.glide.v[2 * k + 1] = goodEnds[k];
     }
     rig.SetParams(good);
     ExpectSameBits(rig.Expected({{200, good}}), rig.Render(200), c.what);

@@ -188,7 +188,7 @@ TEST(KaltroRender, PullsItsInputFromAConnectedUnit) {
             downstream.Set(kAudioUnitProperty_MakeConnection, kAudioUnitScope_Input, 0, itself));
   std::srand(62);
   ASSERT_EQ(noErr, AudioUnitInitialize(downstream));
-  std::vector<ReferenceChannel> second(2);
+  std::vector<reference::Channel> second(2);
   std::srand(62);
   for (auto& r : second) r.Seed();
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "au_host.h"
-#include "reference_channel.h"
+#include "reference_kaltro.h"
 
 namespace au_test {
 
@@ -35,8 +35,8 @@ class Rig {
   // As the unit's reset does: zeroed filters and glides, fresh seeds.
   void ReseedReference(unsigned seed) {
     std::srand(seed);
-    for (ReferenceChannel& r : reference) {
-      r = ReferenceChannel{};
+    for (reference::Channel& r : reference) {
+      r = reference::Channel{};
       r.Seed();
     }
   }
@@ -77,7 +77,7 @@ class Rig {
   Float64 rate;
   Unit unit;
   InputSignal input;
-  std::vector<ReferenceChannel> reference;
+  std::vector<reference::Channel> reference;
   UInt32 expectedPosition = 0;
 };
 

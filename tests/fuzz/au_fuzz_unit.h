@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "Kaltro.h"
 #include "ausdk/AudioUnitCalls.h"
 #include "ausdk/ComponentEntryPoint.h"
@@ -143,14 +144,3 @@ inline OSStatus Render(AudioUnit unit, UInt32 channels, UInt32 frames, bool inPl
 
 }  // namespace au_fuzz
 
-// Stops the run with a report when a property does not hold: libFuzzer
-// keeps the input that did it.
-#ifndef FUZZ_CHECK
-#define FUZZ_CHECK(condition)                                                             \
-  do {                                                                                    \
-    if (!(condition)) {                                                                   \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                       \
-    }                                                                                     \
-  } while (0)
-#endif

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzz_check.h"
 #include "vst2/plugin_main.h"
 #include "vsthost/host_callback.h"
 
@@ -39,12 +40,3 @@ class FuzzedEffect {
   bool closed_ = false;
 };
 
-// Stops the run with a report when a property does not hold: libFuzzer
-// keeps the input that did it.
-#define FUZZ_CHECK(condition)                                                      \
-  do {                                                                             \
-    if (!(condition)) {                                                            \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                \
-    }                                                                              \
-  } while (0)

@@ -10,13 +10,6 @@
 namespace kaltro_test {
 namespace {
 
-std::uint32_t referenceSeed() {
-  std::uint32_t s = 1;
-  do s = 0u - static_cast<std::uint32_t>(std::rand());
-  while (s < 16386u);
-  return s;
-}
-
 // An instance and a reference whose noise starts alike: both draw from this
 // process's C library generator, which the plug-in shares.
 struct Pair {
@@ -26,8 +19,8 @@ struct Pair {
     std::srand(generatorSeed);
     lv2 = std::make_unique<Lv2Instance>(rate);
     std::srand(generatorSeed);
-    reference.noise[0] = referenceSeed();
-    reference.noise[1] = referenceSeed();
+    reference.noise[0] = reference::seed();
+    reference.noise[1] = reference::seed();
   }
 };
 
@@ -84,8 +77,7 @@ TEST(KaltroLv2, ActivateStartsTheFilterAndGlideAfresh) {
   // Filter and glide start over; the noise runs on.
   for (auto& channel : pair.reference.state)
     for (double& v : channel) v = 0.0;
-  const double initial[] = {0.5, 0.5, 0.5, 0.5, 1.0, 1.0};
-  std::memcpy(pair.reference.glide, initial, sizeof initial);
+  pair.reference.glide = reference::Glide{};
   pair.lv2->run(x.data(), x.data(), l.data(), r.data(), 800);
   pair.reference.run(in, out, 800, 0.5f, 0.5f, 1.0f, 44100.0, true);
   EXPECT_EQ(refL, l);
