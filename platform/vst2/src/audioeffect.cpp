@@ -1,5 +1,7 @@
 #include "vst2/audioeffect.h"
 
+#include <cstdint>
+
 namespace {
 
 AudioEffect* owner(AEffect* effect) {
@@ -49,6 +51,13 @@ bool needsPointer(int32_t opcode) {
     default:
       return false;
   }
+}
+
+// A size the host claims, as the 32-bit count setChunk takes. A claim no
+// 32-bit count holds becomes -1, so that cutting it to 32 bits cannot turn
+// a negative or huge claim into a plausible small one.
+int32_t byteSize(intptr_t value) {
+  return value >= 0 && value <= INT32_MAX ? static_cast<int32_t>(value) : -1;
 }
 
 }  // namespace
@@ -117,7 +126,7 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
     case effGetChunk:
       return getChunk(static_cast<void**>(ptr), index != 0);
     case effSetChunk:
-      return setChunk(ptr, static_cast<int32_t>(value), index != 0);
+      return setChunk(ptr, byteSize(value), index != 0);
     default:
       return 0;  // editor requests included: there is no editor
   }

@@ -65,3 +65,35 @@ TEST(AudioEffectX, RecordCallbacksWithoutAnEffectDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ChunkSizeRecorder : AudioEffectX {
+  ChunkSizeRecorder() : AudioEffectX(nullptr, 0, 0) {}
+  void processReplacing(float**, float**, int32_t) override {}
+  int32_t setChunk(void*, int32_t byteSize, bool) override {
+    seen = byteSize;
+    return 0;
+  }
+  int32_t seen = 0;
+};
+
+// A 64-bit size claim cut to 32 bits could turn nonsense into a plausible
+// size, and the plug-in would read that many bytes from a smaller block.
+TEST(AudioEffect, PassesOnlyChunkSizesA32BitCountHolds) {
+  ChunkSizeRecorder effect;
+  AEffect* e = effect.getAeffect();
+  char block[4] = {};
+  const long long twoTo32 = 4294967296LL;
+  struct Case {
+    long long claim;
+    int32_t passed;
+  } cases[] = {{12, 12}, {0, 0}, {-12, -1}, {INT32_MAX, INT32_MAX}, {-twoTo32 + 12, -1}, {twoTo32 + 12, -1}};
+  for (const Case& c : cases) {
+    if (sizeof(intptr_t) < 8 && (c.claim > INT32_MAX || c.claim < INT32_MIN)) continue;  // no such claim on 32-bit
+    dispatch(e, effSetChunk, 0, static_cast<intptr_t>(c.claim), block);
+    EXPECT_EQ(c.passed, effect.seen) << c.claim;
+  }
+}
+
+}  // namespace
