@@ -5,10 +5,14 @@
 # kaltro_add_fuzzer(name SOURCES files... [LIBRARIES libs...]): a fuzz
 # target with its seed corpus in tests/fuzz/corpus/<name>, registered as two
 # tests: <name>_corpus runs every corpus file once (the regression inputs),
-# <name> fuzzes for KALTRO_FUZZ_SECONDS from the corpus; what it finds lands
+# <name> fuzzes for KALTRO_FUZZ_SECONDS from the corpus with KALTRO_FUZZ_SEED; what it finds lands
 # in the build tree (fuzz/<name>), a crashing input in fuzz/<name>-crash-*.
 option(KALTRO_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 set(KALTRO_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz test fuzzes for")
+# A fixed seed makes a run the same sequence of inputs every time, so CI
+# repeats a prefix of what a longer run here went through instead of
+# trying something new on every submission; change it to explore.
+set(KALTRO_FUZZ_SEED 1 CACHE STRING "libFuzzer's random seed for the fuzz tests")
 
 if(KALTRO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -35,7 +39,7 @@ function(kaltro_add_fuzzer name)
   # New inputs go to the first directory, the build tree's; the tree's
   # corpus is only read.
   add_test(NAME ${name}
-    COMMAND ${name} -max_total_time=${KALTRO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+    COMMAND ${name} -seed=${KALTRO_FUZZ_SEED} -max_total_time=${KALTRO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
       -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/${name}- ${found} ${corpus})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
