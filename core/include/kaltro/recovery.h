@@ -35,7 +35,7 @@ inline bool isValidReso(double r) { return r >= kMinimumDamping && r <= 1.0; }
 // gain overflows the next call's output.
 inline bool isValidGain(double g) {
   // C = 1 at the clamped damping, computed as the mapping computes it.
-  static const double maxGain = 1.0 / std::sqrt(kMinimumDamping);
+  const double maxGain = 1.0 / std::sqrt(kMinimumDamping);  // no static: no guard on the audio thread
   return g >= 0.0 && g <= maxGain;
 }
 
