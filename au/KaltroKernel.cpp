@@ -16,10 +16,7 @@ void KaltroKernel::Process(const Float32* inSourceP, Float32* inDestP, UInt32 in
   const float a = GetParameter(kaltro::kParamA);
   const float b = GetParameter(kaltro::kParamB);
   const float c = GetParameter(kaltro::kParamC);
-  const kaltro::MappedCoefficients next = mMapping.map(a, b, c, sampleRate);
-  kaltro::beginBlock(mSmoother, next);
-  if (kaltro::returnsFromInvalidCoefficients(mSmoother)) mChannel = kaltro::FilterChannel{};
-  kaltro::dropInvalidStarts(mSmoother);
+  if (kaltro::beginRecoveringBlock(mSmoother, mMapping, a, b, c, sampleRate)) mChannel = kaltro::FilterChannel{};
 
   const int frames = static_cast<int>(inFramesToProcess);
   for (int remaining = frames - 1; remaining >= 0; --remaining) {

@@ -29,24 +29,19 @@ void VstPaths::set(const Setting& s) {
   effect_->setParameter(2, s.C);
 }
 
-void VstPaths::run32(const Setting& s, int blockSize) {
+template <typename Sample>
+void VstPaths::run(const Setting& s, int blockSize, std::vector<Sample> (&in)[2], std::vector<Sample> (&out)[2]) {
   set(s);
   for (int start = 0; start < kFrames; start += blockSize) {
     const int n = std::min(blockSize, kFrames - start);
-    float* in[] = {in32_[0].data() + start, in32_[1].data() + start};
-    float* out[] = {out32_[0].data() + start, out32_[1].data() + start};
-    effect_->process(in, out, n);
+    Sample* inputs[] = {in[0].data() + start, in[1].data() + start};
+    Sample* outputs[] = {out[0].data() + start, out[1].data() + start};
+    effect_->process(inputs, outputs, n);
   }
 }
 
-void VstPaths::run64(const Setting& s, int blockSize) {
-  set(s);
-  for (int start = 0; start < kFrames; start += blockSize) {
-    const int n = std::min(blockSize, kFrames - start);
-    double* in[] = {in64_[0].data() + start, in64_[1].data() + start};
-    double* out[] = {out64_[0].data() + start, out64_[1].data() + start};
-    effect_->process(in, out, n);
-  }
-}
+void VstPaths::run32(const Setting& s, int blockSize) { run(s, blockSize, in32_, out32_); }
+
+void VstPaths::run64(const Setting& s, int blockSize) { run(s, blockSize, in64_, out64_); }
 
 }  // namespace kaltro_bench

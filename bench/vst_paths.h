@@ -21,6 +21,8 @@ class VstPaths {
 
  private:
   void set(const Setting& s);
+  template <typename Sample>
+  void run(const Setting& s, int blockSize, std::vector<Sample> (&in)[2], std::vector<Sample> (&out)[2]);
 
   std::unique_ptr<vsthost::PluginModule> module_;
   std::unique_ptr<vsthost::HostedEffect> effect_;

@@ -15,29 +15,6 @@ const ausdk::host::ComponentBundle& Bundle() {
 
 const ausdk::host::AudioComponentRegistration& Component() { return Bundle().Components().at(0); }
 
-Unit::Unit() {
-  const OSStatus result = ausdk::host::AudioComponentInstanceNew(Component(), &mUnit);
-  if (result != noErr) throw std::runtime_error("open failed: " + std::to_string(result));
-}
-
-Unit::~Unit() { ausdk::host::AudioComponentInstanceDispose(mUnit); }
-
-OSStatus Unit::SetFormat(Float64 rate, UInt32 inputChannels, UInt32 outputChannels) {
-  AudioStreamBasicDescription format{};
-  format.mSampleRate = rate;
-  format.mFormatID = kAudioFormatLinearPCM;
-  format.mFormatFlags = kAudioFormatFlagsNativeFloatPacked | kAudioFormatFlagIsNonInterleaved;
-  format.mBytesPerPacket = 4;
-  format.mFramesPerPacket = 1;
-  format.mBytesPerFrame = 4;
-  format.mBitsPerChannel = 32;
-  format.mChannelsPerFrame = inputChannels;
-  OSStatus result = Set(kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input, 0, format);
-  if (result != noErr) return result;
-  format.mChannelsPerFrame = outputChannels;
-  return Set(kAudioUnitProperty_StreamFormat, kAudioUnitScope_Output, 0, format);
-}
-
 float Unit::Parameter(AudioUnitParameterID id) const {
   float value = -1.0f;
   if (AudioUnitGetParameter(mUnit, id, kAudioUnitScope_Global, 0, &value) != noErr) {

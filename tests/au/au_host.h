@@ -8,6 +8,7 @@
 
 #include "ausdk/AudioUnitCalls.h"
 #include "ausdk/host/ComponentBundle.h"
+#include "ausdk/host/OpenUnit.h"
 
 namespace au_test {
 
@@ -16,36 +17,17 @@ const ausdk::host::AudioComponentRegistration& Component();
 
 using Channels = std::vector<std::vector<float>>;
 
-class Unit {
+// The unit under test, opened through the bundle's registration.
+class Unit : public ausdk::host::OpenUnit {
  public:
-  Unit();  // throws if the unit does not open
-  Unit(const Unit&) = delete;
-  Unit& operator=(const Unit&) = delete;
-  ~Unit();
+  Unit() : OpenUnit(Component()) {}  // throws if the unit does not open
 
-  operator AudioUnit() const { return mUnit; }
-
-  template <class T>
-  OSStatus Get(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, T& out) const {
-    UInt32 size = sizeof out;
-    return AudioUnitGetProperty(mUnit, id, scope, element, &out, &size);
-  }
-  template <class T>
-  OSStatus Set(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, const T& value) {
-    return AudioUnitSetProperty(mUnit, id, scope, element, &value, sizeof value);
-  }
-
-  // Both elements' stream formats.
-  OSStatus SetFormat(Float64 rate, UInt32 inputChannels, UInt32 outputChannels);
   float Parameter(AudioUnitParameterID id) const;
   OSStatus SetParameter(AudioUnitParameterID id, float value);
 
   // The class-info property's bytes, and a restore from bytes.
   std::string SaveState() const;
   OSStatus RestoreState(const std::string& bytes);
-
- private:
-  AudioUnit mUnit = nullptr;
 };
 
 // An input render callback that hands out successive frames of a signal,

@@ -113,7 +113,7 @@ TEST(KaltroComponent, ReportsVersionAndNoLatencyOrTailAtAnyRate) {
   Unit unit;
   EXPECT_EQ(0x00010000, GetComponentVersion(unit));
   for (Float64 rate : {8000.0, 44100.0, 48000.0, 96000.0, 192000.0, 352800.0}) {
-    ASSERT_EQ(noErr, unit.SetFormat(rate, 2, 2));
+    ASSERT_EQ(noErr, unit.SetChannels(rate, 2, 2));
     Float64 latency = -1.0, tail = -1.0;
     EXPECT_EQ(noErr, unit.Get(kAudioUnitProperty_Latency, kAudioUnitScope_Global, 0, latency));
     EXPECT_EQ(noErr, unit.Get(kAudioUnitProperty_TailTime, kAudioUnitScope_Global, 0, tail));
@@ -133,7 +133,7 @@ TEST(KaltroComponent, InitialisesOnlyWithEqualNonZeroChannelCounts) {
   };
   for (const Case& c : cases) {
     Unit unit;
-    ASSERT_EQ(noErr, unit.SetFormat(48000.0, c.inputs, c.outputs));
+    ASSERT_EQ(noErr, unit.SetChannels(48000.0, c.inputs, c.outputs));
     EXPECT_EQ(c.result, AudioUnitInitialize(unit)) << c.inputs << " in, " << c.outputs << " out";
     EXPECT_EQ(c.result, AudioUnitInitialize(unit)) << "a second Initialize answers the same";
   }

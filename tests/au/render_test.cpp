@@ -172,7 +172,7 @@ TEST(KaltroRender, RefusesCallsItCannotRender) {
   Unit uninitialised;
   EXPECT_EQ(kAudioUnitErr_Uninitialized, RenderInPlace(uninitialised, 8, one, flags));
   Unit unconnected;
-  ASSERT_EQ(noErr, unconnected.SetFormat(44100.0, 1, 1));
+  ASSERT_EQ(noErr, unconnected.SetChannels(44100.0, 1, 1));
   ASSERT_EQ(noErr, AudioUnitInitialize(unconnected));
   EXPECT_EQ(kAudioUnitErr_NoConnection, RenderInPlace(unconnected, 8, one, flags));
 }
@@ -180,7 +180,7 @@ TEST(KaltroRender, RefusesCallsItCannotRender) {
 TEST(KaltroRender, PullsItsInputFromAConnectedUnit) {
   Rig upstream(2, 44100.0, 61);
   Unit downstream;
-  ASSERT_EQ(noErr, downstream.SetFormat(44100.0, 2, 2));
+  ASSERT_EQ(noErr, downstream.SetChannels(44100.0, 2, 2));
   const AudioUnitConnection connection{upstream.unit, 0, 0};
   ASSERT_EQ(noErr, downstream.Set(kAudioUnitProperty_MakeConnection, kAudioUnitScope_Input, 0, connection));
   const AudioUnitConnection itself{downstream, 0, 0};

@@ -24,7 +24,7 @@ class Rig {
   Rig(UInt32 channels, Float64 rate, unsigned seed, UInt32 frames = 8192)
       : rate(rate), reference(channels) {
     input.channels = TestSignal(channels, frames);
-    if (unit.SetFormat(rate, channels, channels) != noErr || input.ConnectTo(unit) != noErr) {
+    if (unit.SetChannels(rate, channels, channels) != noErr || input.ConnectTo(unit) != noErr) {
       throw std::runtime_error("rig setup failed");
     }
     std::srand(seed);

@@ -61,4 +61,17 @@ inline void dropInvalidStarts(ParamSmoother& s) {
   if (!isValidGain(s.gainStart)) s.gainStart = s.gainEnd;
 }
 
+// The block setup of a processing call with its recovery, as every form
+// runs it: the mapping (reused while parameters and rate hold), the glide's
+// start, and the rules above. True when the call's channels are to start
+// again from zero.
+inline bool beginRecoveringBlock(ParamSmoother& s, MappingCache& mapping, float A, float B, float C,
+                                 double sampleRate) {
+  const MappedCoefficients next = mapping.map(A, B, C, sampleRate);
+  beginBlock(s, next);
+  const bool restart = returnsFromInvalidCoefficients(s);
+  dropInvalidStarts(s);
+  return restart;
+}
+
 }  // namespace kaltro

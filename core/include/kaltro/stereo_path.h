@@ -36,10 +36,7 @@ inline void seed(StereoPath& p) {
 template <typename Sample>
 void processStereo(StereoPath& p, const Sample* inL, const Sample* inR, Sample* outL, Sample* outR,
                    std::int32_t frames, float A, float B, float C, double sampleRate) {
-  const MappedCoefficients next = p.mapping.map(A, B, C, sampleRate);
-  beginBlock(p.smoother, next);
-  if (returnsFromInvalidCoefficients(p.smoother)) p.left = p.right = FilterChannel{};
-  dropInvalidStarts(p.smoother);
+  if (beginRecoveringBlock(p.smoother, p.mapping, A, B, C, sampleRate)) p.left = p.right = FilterChannel{};
   if (frames <= 0 || !inL || !inR || !outL || !outR) return;
 
   for (std::int32_t i = 0; i < frames; ++i) {

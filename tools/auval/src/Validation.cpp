@@ -41,23 +41,6 @@ NullBufferList::NullBufferList(UInt32 channels) : mStorage(channels + 1) {
   for (UInt32 i = 0; i < channels; ++i) get()->mBuffers[i] = AudioBuffer{1, 0, nullptr};
 }
 
-Instance::Instance(const ausdk::host::AudioComponentRegistration& component) {
-  ExpectNoError(ausdk::host::AudioComponentInstanceNew(component, &mUnit), "opening an instance");
-}
-
-Instance::~Instance() { ausdk::host::AudioComponentInstanceDispose(mUnit); }
-
-OSStatus Instance::SetChannels(Float64 rate, UInt32 inputs, UInt32 outputs) {
-  AudioStreamBasicDescription format{};
-  OSStatus result = Get(kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input, 0, format);
-  if (result != noErr) return result;
-  format.mSampleRate = rate;
-  format.mChannelsPerFrame = inputs;
-  if ((result = Set(kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input, 0, format)) != noErr) return result;
-  format.mChannelsPerFrame = outputs;
-  return Set(kAudioUnitProperty_StreamFormat, kAudioUnitScope_Output, 0, format);
-}
-
 std::vector<AudioUnitParameterID> Instance::ParameterList() const {
   UInt32 size = 0;
   ExpectNoError(AudioUnitGetPropertyInfo(mUnit, kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0, &size,

@@ -9,6 +9,7 @@
 
 #include "ausdk/AudioUnitCalls.h"
 #include "ausdk/host/ComponentBundle.h"
+#include "ausdk/host/OpenUnit.h"
 
 namespace auval {
 
@@ -34,26 +35,10 @@ class NullBufferList {
 };
 
 // An open instance, closed when it goes.
-class Instance {
+class Instance : public ausdk::host::OpenUnit {
  public:
-  explicit Instance(const ausdk::host::AudioComponentRegistration& component);
-  Instance(const Instance&) = delete;
-  Instance& operator=(const Instance&) = delete;
-  ~Instance();
-  operator AudioUnit() const { return mUnit; }
+  using OpenUnit::OpenUnit;
 
-  template <class T>
-  OSStatus Get(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, T& out) const {
-    UInt32 size = sizeof out;
-    const OSStatus result = AudioUnitGetProperty(mUnit, id, scope, element, &out, &size);
-    return result == noErr && size != sizeof out ? kAudioUnitErr_InvalidPropertyValue : result;
-  }
-  template <class T>
-  OSStatus Set(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, const T& value) {
-    return AudioUnitSetProperty(mUnit, id, scope, element, &value, sizeof value);
-  }
-
-  OSStatus SetChannels(Float64 rate, UInt32 inputs, UInt32 outputs);
   std::vector<AudioUnitParameterID> ParameterList() const;
   // Connects a generated input signal.
   OSStatus ConnectInput();
@@ -62,7 +47,6 @@ class Instance {
   void RenderFinite(UInt32 frames, const std::string& what);
 
  private:
-  AudioUnit mUnit = nullptr;
   UInt32 mNoise = 0x2545F491u;
 };
 
