@@ -1,5 +1,5 @@
 // The stereo loop of the stereo plug-in forms: per call one block setup,
-// then per frame the guard, the glide, the left and then the right filter
+// then per frame the guard, the glide, the left and the right filter
 // channel, and the dither (32-bit) or just the noise's advance (64-bit).
 #pragma once
 
@@ -39,23 +39,33 @@ void processStereo(StereoPath& p, const Sample* inL, const Sample* inR, Sample* 
   if (beginRecoveringBlock(p.smoother, p.mapping, A, B, C, sampleRate)) p.left = p.right = FilterChannel{};
   if (frames <= 0 || !inL || !inR || !outL || !outR) return;
 
+  // Both channels' recurrences run in the lanes of one pair: the same
+  // operations in half the instructions. The state is copied into locals
+  // so that each call to sin need not store it back through p.
+  FilterChannelPair channels = pairOf(p.left, p.right);
+  DitherState ditherL = p.ditherStateL;
+  DitherState ditherR = p.ditherStateR;
+  const ParamSmoother smoother = p.smoother;
   for (std::int32_t i = 0; i < frames; ++i) {
-    const double xL = guard(static_cast<double>(inL[i]), p.ditherStateL);
-    const double xR = guard(static_cast<double>(inR[i]), p.ditherStateR);
-    const Coefficients k = blend(p.smoother, frames - 1 - i, frames);
-    const double yL = tick(p.left, xL, k.f, k.r, k.g);
-    const double yR = tick(p.right, xR, k.f, k.r, k.g);
+    const double xL = guard(static_cast<double>(inL[i]), ditherL);
+    const double xR = guard(static_cast<double>(inR[i]), ditherR);
+    const Coefficients k = blend(smoother, frames - 1 - i, frames);
+    const DoublePair y = tick(channels, pairOf(xL, xR), pairOf(k.f, k.f), pairOf(k.r, k.r), pairOf(k.g, k.g));
     if constexpr (std::is_same_v<Sample, float>) {
-      outL[i] = ditherToFloat(yL, p.ditherStateL);
-      outR[i] = ditherToFloat(yR, p.ditherStateR);
+      outL[i] = ditherToFloat(y[0], ditherL);
+      outR[i] = ditherToFloat(y[1], ditherR);
     } else {
       // No dither, but the noise moves as if there were.
-      advance(p.ditherStateL);
-      advance(p.ditherStateR);
-      outL[i] = yL;
-      outR[i] = yR;
+      advance(ditherL);
+      advance(ditherR);
+      outL[i] = y[0];
+      outR[i] = y[1];
     }
   }
+  p.left = lane(channels, 0);
+  p.right = lane(channels, 1);
+  p.ditherStateL = ditherL;
+  p.ditherStateR = ditherR;
   resetIfNotFinite(p.left);
   resetIfNotFinite(p.right);
 }
