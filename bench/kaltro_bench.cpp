@@ -1,7 +1,7 @@
 // Kaltro's processing paths per frame, against the cost of their sines
-// alone, measured side by side in one run. After the benchmarks, a table
-// gives each ratio with its target and whether it holds (medians over the
-// repetitions).
+// alone (or, for the block sizes, against 4096-frame blocks), each timed in
+// turn with what it is compared to. After the benchmarks, a table gives each
+// ratio with its target and whether it holds (medians over the repetitions).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,64 +42,76 @@ const std::vector<double>& stereoArguments(int index) {
   return a;
 }
 
-// The floor at a setting, timed once at start-up (best of five passes), for
-// the ratio each benchmark reports as it runs.
-double floorNsPerFrame(int index) {
-  static std::map<int, double> measured;
-  auto& ns = measured[index];
-  if (ns == 0.0) {
-    ns = 1e300;
-    for (int pass = 0; pass < 5; ++pass) {
-      const auto start = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(sumOfSines(stereoArguments(index)));
-      const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-      ns = std::min(ns, elapsed.count() / kFrames);
-    }
-  }
-  return ns;
-}
-
-// Runs body once per iteration and reports ns per frame and the ratio to
-// the floor of the same setting.
-template <typename Body>
-void timePerFrame(benchmark::State& state, int settingIndex, Body body) {
-  const double floor = floorNsPerFrame(settingIndex);
-  const auto start = std::chrono::steady_clock::now();
+// Runs body and against in turn, once each per iteration, so that both see
+// the same moments of a shared machine. Reports body's ns per frame as the
+// benchmark's time, and the ratio of the two totals as the counter named
+// ratioName.
+template <typename Body, typename Against>
+void timeAgainst(benchmark::State& state, int settingIndex, const char* ratioName, Body body, Against against) {
+  using Clock = std::chrono::steady_clock;
+  double bodyNs = 0.0;
+  double againstNs = 0.0;
   for (auto _ : state) {
+    const auto t0 = Clock::now();
     body();
     benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    against();
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    const std::chrono::duration<double, std::nano> bodyTime = t1 - t0, againstTime = t2 - t1;
+    bodyNs += bodyTime.count();
+    againstNs += againstTime.count();
+    state.SetIterationTime(bodyTime.count() * 1e-9);
   }
-  const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-  const double ns = elapsed.count() / (static_cast<double>(state.iterations()) * kFrames);
   state.SetLabel(setting(settingIndex).name);
-  state.counters["ns_per_frame"] = ns;
-  state.counters["x_floor"] = ns / floor;
+  state.counters["ns_per_frame"] = bodyNs / (static_cast<double>(state.iterations()) * kFrames);
+  state.counters[ratioName] = bodyNs / againstNs;
 }
 
+void floorOf(int settingIndex) { benchmark::DoNotOptimize(sumOfSines(stereoArguments(settingIndex))); }
+
 void SineFloor(benchmark::State& state) {
-  const auto& arguments = stereoArguments(state.range(0));
-  timePerFrame(state, state.range(0), [&] { benchmark::DoNotOptimize(sumOfSines(arguments)); });
+  const int s = static_cast<int>(state.range(0));
+  timeAgainst(state, s, "x_floor", [&] { floorOf(s); }, [&] { floorOf(s); });
 }
 
 void Vst32(benchmark::State& state) {
-  timePerFrame(state, state.range(0), [&] { vst().run32(setting(state.range(0)), state.range(1)); });
+  const int s = static_cast<int>(state.range(0));
+  timeAgainst(state, s, "x_floor", [&] { vst().run32(setting(s), state.range(1)); }, [&] { floorOf(s); });
 }
 
 void Vst64(benchmark::State& state) {
-  timePerFrame(state, state.range(0), [&] { vst().run64(setting(state.range(0)), state.range(1)); });
+  const int s = static_cast<int>(state.range(0));
+  timeAgainst(state, s, "x_floor", [&] { vst().run64(setting(s), state.range(1)); }, [&] { floorOf(s); });
 }
 
 void AuKernelPair(benchmark::State& state) {
-  timePerFrame(state, state.range(0), [&] { au().run(setting(state.range(0)), state.range(1)); });
+  const int s = static_cast<int>(state.range(0));
+  timeAgainst(state, s, "x_floor", [&] { au().run(setting(s), state.range(1)); }, [&] { floorOf(s); });
 }
 
-BENCHMARK(SineFloor)->ArgName("setting")->Arg(0)->Arg(1);
-BENCHMARK(Vst32)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512});
-BENCHMARK(Vst64)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512});
-BENCHMARK(AuKernelPair)->ArgNames({"setting", "slice"})->Args({0, 512})->Args({1, 512});
-BENCHMARK(Vst32)->ArgNames({"setting", "block"})->Args({0, 1})->Args({0, 8})->Args({0, 64})->Args({0, 4096});
+// The 32-bit path at a block size against itself at 4096-frame blocks.
+void Vst32Blocks(benchmark::State& state) {
+  const int s = static_cast<int>(state.range(0));
+  timeAgainst(state, s, "x_4096", [&] { vst().run32(setting(s), state.range(1)); },
+              [&] { vst().run32(setting(s), 4096); });
+}
 
-// Keeps the median time per frame of every benchmark for the table.
+BENCHMARK(SineFloor)->ArgName("setting")->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK(Vst32)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
+BENCHMARK(Vst64)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
+BENCHMARK(AuKernelPair)->ArgNames({"setting", "slice"})->Args({0, 512})->Args({1, 512})->UseManualTime();
+BENCHMARK(Vst32Blocks)
+    ->ArgNames({"setting", "block"})
+    ->Args({0, 1})
+    ->Args({0, 8})
+    ->Args({0, 64})
+    ->Args({0, 512})
+    ->Args({0, 4096})
+    ->UseManualTime();
+
+// Keeps the median ratio of every benchmark for the table.
 class TargetReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -107,47 +119,45 @@ class TargetReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      if (median || single)
-        nsPerFrame[run.run_name.str()] = run.GetAdjustedRealTime() * unitToNs(run.time_unit) / kFrames;
+      if (!median && !single) continue;
+      for (const char* name : {"x_floor", "x_4096"}) {
+        const auto counter = run.counters.find(name);
+        if (counter != run.counters.end()) measured[run.run_name.str()] = {run.counters.at("ns_per_frame"), counter->second};
+      }
     }
   }
 
   void printTargets() const {
     struct Target {
       const char* what;
-      const char* measured;
-      const char* against;
+      const char* benchmark;
       double limit;
     } const targets[] = {
-        {"VST 32-bit, 512, default", "Vst32/setting:0/block:512", "SineFloor/setting:0", 1.15},
-        {"VST 32-bit, 512, high resonance", "Vst32/setting:1/block:512", "SineFloor/setting:1", 1.15},
-        {"VST 64-bit, 512, default", "Vst64/setting:0/block:512", "SineFloor/setting:0", 1.10},
-        {"VST 64-bit, 512, high resonance", "Vst64/setting:1/block:512", "SineFloor/setting:1", 1.10},
-        {"AU kernel pair, 512, default", "AuKernelPair/setting:0/slice:512", "SineFloor/setting:0", 1.25},
-        {"AU kernel pair, 512, high resonance", "AuKernelPair/setting:1/slice:512", "SineFloor/setting:1", 1.25},
-        {"VST 32-bit, blocks of 8 vs 4096", "Vst32/setting:0/block:8", "Vst32/setting:0/block:4096", 1.10},
-        {"VST 32-bit, blocks of 1 vs 4096", "Vst32/setting:0/block:1", "Vst32/setting:0/block:4096", 1.40},
+        {"VST 32-bit, 512, default", "Vst32/setting:0/block:512", 1.15},
+        {"VST 32-bit, 512, high resonance", "Vst32/setting:1/block:512", 1.15},
+        {"VST 64-bit, 512, default", "Vst64/setting:0/block:512", 1.10},
+        {"VST 64-bit, 512, high resonance", "Vst64/setting:1/block:512", 1.10},
+        {"AU kernel pair, 512, default", "AuKernelPair/setting:0/slice:512", 1.25},
+        {"AU kernel pair, 512, high resonance", "AuKernelPair/setting:1/slice:512", 1.25},
+        {"VST 32-bit, blocks of 8 vs 4096", "Vst32Blocks/setting:0/block:8", 1.10},
+        {"VST 32-bit, blocks of 1 vs 4096", "Vst32Blocks/setting:0/block:1", 1.40},
     };
     std::printf("\n%-38s %9s %9s %7s %6s\n", "target", "ns/frame", "ratio", "limit", "holds");
     for (const Target& t : targets) {
-      auto m = nsPerFrame.find(t.measured), a = nsPerFrame.find(t.against);
-      if (m == nsPerFrame.end() || a == nsPerFrame.end()) continue;  // filtered out
-      const double ratio = m->second / a->second;
-      std::printf("%-38s %9.2f %9.3f %7.2f %6s\n", t.what, m->second, ratio, t.limit, ratio <= t.limit ? "yes" : "NO");
+      const auto m = measured.find(std::string(t.benchmark) + "/manual_time");
+      if (m == measured.end()) continue;  // filtered out
+      const double ratio = m->second.ratio;
+      std::printf("%-38s %9.2f %9.3f %7.2f %6s\n", t.what, m->second.nsPerFrame, ratio, t.limit,
+                  ratio <= t.limit ? "yes" : "NO");
     }
   }
 
  private:
-  static double unitToNs(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kSecond: return 1e9;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kMicrosecond: return 1e3;
-      default: return 1.0;
-    }
-  }
-
-  std::map<std::string, double> nsPerFrame;
+  struct Measured {
+    double nsPerFrame;
+    double ratio;  // to the floor, or to 4096-frame blocks
+  };
+  std::map<std::string, Measured> measured;
 };
 
 }  // namespace

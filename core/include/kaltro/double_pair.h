@@ -11,7 +11,9 @@
 namespace kaltro {
 
 // GCC's and clang's vector extension: lane-wise operators, and a scalar
-// operand stands for itself in both lanes.
+// operand stands for itself in both lanes. Pairs live only in locals, which
+// the compiler aligns: the effects that hold the channels live on hosts'
+// heaps, and 32-bit Windows' malloc aligns to 8 bytes, not 16.
 typedef double DoublePair __attribute__((vector_size(2 * sizeof(double))));
 
 inline DoublePair pairOf(double left, double right) { return DoublePair{left, right}; }

@@ -53,10 +53,11 @@ inline Value tick(BasicFilterChannel<Value>& c, Value x, Value f, Value r, Value
   return (sine(c.band2) + c.low3) * g;
 }
 
-// The two channels side by side, and back.
-inline FilterChannelPair pairOf(const FilterChannel& left, const FilterChannel& right) {
-  return {pairOf(left.low1, right.low1),   pairOf(left.low2, right.low2),   pairOf(left.low3, right.low3),
-          pairOf(left.band1, right.band1), pairOf(left.band2, right.band2), pairOf(left.band3, right.band3)};
+// Two channels side by side, and one of them back: lane 0 holds the first,
+// lane 1 the second.
+inline FilterChannelPair pairOf(const FilterChannel& a, const FilterChannel& b) {
+  return {pairOf(a.low1, b.low1),   pairOf(a.low2, b.low2),   pairOf(a.low3, b.low3),
+          pairOf(a.band1, b.band1), pairOf(a.band2, b.band2), pairOf(a.band3, b.band3)};
 }
 
 inline FilterChannel lane(const FilterChannelPair& p, int i) {

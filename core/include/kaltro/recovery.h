@@ -6,21 +6,34 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
 
 #include "kaltro/filter_channel.h"
 #include "kaltro/param_smoother.h"
 
 namespace kaltro {
 
-inline bool isFinite(const FilterChannel& c) {
-  return std::isfinite(c.low1) && std::isfinite(c.low2) && std::isfinite(c.low3) &&
-         std::isfinite(c.band1) && std::isfinite(c.band2) && std::isfinite(c.band3);
+// x - x is 0 for every finite x and NaN for infinities and NaN, so this sum
+// is 0 exactly when all six fields are finite: one test instead of six.
+template <typename Value>
+inline Value finiteProbe(const BasicFilterChannel<Value>& c) {
+  return (c.low1 - c.low1) + (c.low2 - c.low2) + (c.low3 - c.low3) + (c.band1 - c.band1) + (c.band2 - c.band2) +
+         (c.band3 - c.band3);
 }
+
+inline bool isFinite(const FilterChannel& c) { return finiteProbe(c) == 0.0; }
 
 // At the end of a processing call: a channel that is no longer finite starts
 // again from zero.
 inline void resetIfNotFinite(FilterChannel& c) {
   if (!isFinite(c)) c = FilterChannel{};
+}
+
+// The same for the two channels of a pair, handed back apart.
+inline void unpairResettingNotFinite(const FilterChannelPair& c, FilterChannel& first, FilterChannel& second) {
+  const DoublePair probe = finiteProbe(c);
+  first = probe[0] == 0.0 ? lane(c, 0) : FilterChannel{};
+  second = probe[1] == 0.0 ? lane(c, 1) : FilterChannel{};
 }
 
 // Parameters outside [0, 1] map to finite coefficients too, and frequency
@@ -61,14 +74,26 @@ inline void dropInvalidStarts(ParamSmoother& s) {
   if (!isValidGain(s.gainStart)) s.gainStart = s.gainEnd;
 }
 
+// True when the smoother already ends, bit for bit, where the next call is
+// to end: then its glide will be flat.
+inline bool endsAt(const ParamSmoother& s, const MappedCoefficients& next) {
+  const double ends[] = {s.freqEnd, s.resoEnd, s.gainEnd};
+  const double nexts[] = {next.freq, next.reso, next.gain};
+  return std::memcmp(ends, nexts, sizeof ends) == 0;
+}
+
 // The block setup of a processing call with its recovery, as every form
 // runs it: the mapping (reused while parameters and rate hold), the glide's
 // start, and the rules above. True when the call's channels are to start
 // again from zero.
 inline bool beginRecoveringBlock(ParamSmoother& s, MappingCache& mapping, float A, float B, float C,
                                  double sampleRate) {
-  const MappedCoefficients next = mapping.map(A, B, C, sampleRate);
+  const MappedCoefficients& next = mapping.map(A, B, C, sampleRate);
+  const bool steady = endsAt(s, next);
   beginBlock(s, next);
+  // A flat glide starts valid exactly when it ends valid, and dropping its
+  // start would put the same bits back: the rules can change nothing.
+  if (steady) return false;
   const bool restart = returnsFromInvalidCoefficients(s);
   dropInvalidStarts(s);
   return restart;

@@ -45,11 +45,10 @@ void processStereo(StereoPath& p, const Sample* inL, const Sample* inR, Sample* 
   FilterChannelPair channels = pairOf(p.left, p.right);
   DitherState ditherL = p.ditherStateL;
   DitherState ditherR = p.ditherStateR;
-  const ParamSmoother smoother = p.smoother;
   for (std::int32_t i = 0; i < frames; ++i) {
     const double xL = guard(static_cast<double>(inL[i]), ditherL);
     const double xR = guard(static_cast<double>(inR[i]), ditherR);
-    const Coefficients k = blend(smoother, frames - 1 - i, frames);
+    const Coefficients k = blend(p.smoother, frames - 1 - i, frames);
     const DoublePair y = tick(channels, pairOf(xL, xR), pairOf(k.f, k.f), pairOf(k.r, k.r), pairOf(k.g, k.g));
     if constexpr (std::is_same_v<Sample, float>) {
       outL[i] = ditherToFloat(y[0], ditherL);
@@ -62,12 +61,9 @@ void processStereo(StereoPath& p, const Sample* inL, const Sample* inR, Sample* 
       outR[i] = y[1];
     }
   }
-  p.left = lane(channels, 0);
-  p.right = lane(channels, 1);
+  unpairResettingNotFinite(channels, p.left, p.right);
   p.ditherStateL = ditherL;
   p.ditherStateR = ditherR;
-  resetIfNotFinite(p.left);
-  resetIfNotFinite(p.right);
 }
 
 }  // namespace kaltro
