@@ -237,5 +237,25 @@ TEST(OutputDither, FastFormsGiveThePlainFormsBits) {
   }
 }
 
+// The extended form takes the double sum wherever that must round as the
+// extended one does. Sums placed on and around float midpoints, where the
+// two may part, cover both sides of its margin; the constructed cases above
+// are ones where they do part.
+TEST(OutputDither, ExtendedFormNearFloatMidpointsGivesThePlainBits) {
+  for (int e = -120; e <= 120; e += 7) {
+    for (DitherState start : {1u, 0x7FFFFFFFu, 0x80000000u, 0x9E3779B9u, 0xFFFFFFFFu}) {
+      const double noise = (static_cast<double>(nextDitherState(start)) - 2147483647.0) * 5.5e-36 * std::ldexp(1.0, e + 62);
+      const double midpoint = std::ldexp(0.75, e) + std::ldexp(1.0, e - 25);  // halfway between two floats
+      const double y0 = midpoint - noise;
+      for (int k = -100; k <= 100; ++k) {
+        const double y = y0 + k * std::ldexp(1.0, e - 53);
+        DitherState fast = start, plain = start;
+        const float a = ditherToFloatExtended(y, fast), b = plainDitherExtended(y, plain);
+        ASSERT_EQ(0, std::memcmp(&a, &b, sizeof a)) << std::hexfloat << y << " state " << start;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kaltro

@@ -113,13 +113,52 @@ inline float ditherToFloat(double y, DitherState& s) {
 }
 
 // The same noise in 80-bit extended precision, rounded to double and then
-// to float: the macOS build's form.
-inline float ditherToFloatExtended(double y, DitherState& s) {
+// to float, for an already advanced state: the macOS build's form as
+// defined.
+inline float extendedNoiseToFloat(double y, DitherState advanced) {
   const long double factor = noiseFactor(y, kNoiseFactorsExtended, kDitherScaleExtended);
-  advance(s);
-  const long double noise = static_cast<long double>(static_cast<double>(s) - kDitherCentre) * factor;
+  const long double noise = static_cast<long double>(static_cast<double>(advanced) - kDitherCentre) * factor;
   const long double sum = static_cast<long double>(y) + noise;
   return static_cast<float>(static_cast<double>(sum));
+}
+
+// How close, in its own ulps, a double may come to a point halfway between
+// two floats before the double and the extended sums could round to
+// different floats. For y whose float is normal, with exponent e, the noise
+// is below 2^(e-24), and the double sum z lies within 2^(e-52) of the
+// extended sum rounded to double: under 2^(e-52) from the noise's two
+// roundings and its factors' (2^-52 of it), and 2^(e-53) each from rounding
+// the two sums to double. z is at least 2^(e-2), so that is at most 4 of
+// z's ulps; 64 leaves a wide margin.
+inline constexpr std::uint64_t kFloatMidpointMargin = 64;
+
+// True when z and every value within the margin round to the same float:
+// z is in the range of normal floats and its bits below a float's last one
+// are more than the margin away from one half.
+inline bool roundsToFloatAlike(double z) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &z, sizeof bits);
+  const std::uint64_t biased = (bits >> 52) & 0x7FFu;
+  if (biased < 1023 - 125 || biased > 1023 + 126) return false;  // not within [2^-125, 2^127)
+  const std::uint64_t half = std::uint64_t{1} << 28, belowFloat = bits & ((half << 1) - 1);
+  return (belowFloat > half ? belowFloat - half : half - belowFloat) > kFloatMidpointMargin;
+}
+
+// The extended form, computed in double wherever that gives its bits: the
+// sum in double, and the extended sum only for the few that come within the
+// margin of a float midpoint, for outputs that are zero or not normal as
+// floats, and for non-finite ones.
+inline float ditherToFloatExtended(double y, DitherState& s) {
+  const float rounded = static_cast<float>(y);
+  std::uint32_t bits;
+  std::memcpy(&bits, &rounded, sizeof bits);
+  const std::uint32_t biased = (bits >> 23) & 0xFFu;
+  advance(s);
+  if (biased - 1u < 0xFEu) {  // normal float
+    const double z = y + (static_cast<double>(s) - kDitherCentre) * kNoiseFactors.byBiasedExponent[biased];
+    if (roundsToFloatAlike(z)) return static_cast<float>(z);
+  }
+  return extendedNoiseToFloat(y, s);
 }
 
 }  // namespace kaltro
