@@ -36,6 +36,26 @@ TEST(Recovery, OnlyANonFiniteChannelIsZeroed) {
   }
 }
 
+// The stereo loop tests only band3 at the end of a call: after a tick a
+// non-finite value in any field must show there.
+TEST(Recovery, AfterATickAnyNonFiniteFieldShowsInBand3) {
+  double FilterChannel::*const fields[] = {&FilterChannel::low1,  &FilterChannel::low2,  &FilterChannel::low3,
+                                           &FilterChannel::band1, &FilterChannel::band2, &FilterChannel::band3};
+  struct Coefficients {
+    double f, r, g;
+  } const coefficients[] = {{0.3, 0.25, 2.0}, {0.0, 0.25, 2.0}, {1.22, 0.001, 1.0}, {0.5, 0.0, 0.0}};
+  for (double FilterChannel::*field : fields) {
+    for (double bad : {kNaN, kInf, -kInf}) {
+      for (const Coefficients& k : coefficients) {
+        FilterChannel c{0.1, -0.2, 0.3, 0.4, -0.5, 0.6};
+        c.*field = bad;
+        tick(c, 0.25, k.f, k.r, k.g);
+        EXPECT_FALSE(std::isfinite(c.band3)) << bad << " f " << k.f << " r " << k.r;
+      }
+    }
+  }
+}
+
 TEST(Recovery, NonFiniteStartValuesAreNotGlidedFrom) {
   ParamSmoother s;
   beginBlock(s, -0.5f, std::numeric_limits<float>::quiet_NaN(), 1.0f, 48000.0);  // maps to NaN
@@ -93,6 +113,28 @@ TEST(Recovery, OnlyAReturnFromOutOfRangeCoefficientsStartsAfresh) {
     EXPECT_EQ(isValidGain(before.gainStart) ? before.gainStart : s.gainEnd, s.gainStart);
     EXPECT_EQ(c.glideKept, before.freqStart == s.freqStart && before.resoStart == s.resoStart &&
                                before.gainStart == s.gainStart);
+  }
+}
+
+// Through the stereo loop: a NaN that reaches one channel resets that one
+// alone, whichever it is; the other goes on as if nothing had happened.
+TEST(Recovery, ANonFiniteChannelLeavesTheOtherAlone) {
+  std::vector<float> x(256), poisoned(256), outL(256), outR(256), calmL(256), calmR(256);
+  for (int i = 0; i < 256; ++i) x[i] = poisoned[i] = std::sin(0.05f * i);
+  poisoned[200] = std::numeric_limits<float>::quiet_NaN();
+  for (bool left : {true, false}) {
+    SCOPED_TRACE(left ? "left poisoned" : "right poisoned");
+    StereoPath hit, calm;
+    for (int call = 0; call < 3; ++call) {  // before, with and after the NaN
+      const float* bad = call == 1 ? poisoned.data() : x.data();
+      processStereo<float>(hit, left ? bad : x.data(), left ? x.data() : bad, outL.data(), outR.data(), 256, 0.6f,
+                           0.7f, 1.0f, 44100.0);
+      processStereo<float>(calm, x.data(), x.data(), calmL.data(), calmR.data(), 256, 0.6f, 0.7f, 1.0f, 44100.0);
+      EXPECT_EQ(left ? calmR : calmL, left ? outR : outL) << "call " << call;
+      if (call == 1) {
+        EXPECT_EQ(0.0, left ? hit.left.band3 : hit.right.band3);  // the poisoned one was zeroed
+      }
+    }
   }
 }
 

@@ -72,11 +72,7 @@ class MappingCache {
  public:
   const MappedCoefficients& map(float A, float B, float C, double sampleRate) {
     const Key key = keyOf(A, B, C, sampleRate);
-    if (!valid_ || std::memcmp(&key, &key_, sizeof key) != 0) {
-      mapped_ = mapCoefficients(A, B, C, sampleRate);
-      key_ = key;
-      valid_ = true;
-    }
+    if (!valid_ || std::memcmp(&key, &key_, sizeof key) != 0) remap(key, A, B, C, sampleRate);
     return mapped_;
   }
 
@@ -85,6 +81,13 @@ class MappingCache {
     std::uint32_t A, B, C, unused;
     std::uint64_t sampleRate;
   };
+  // Out of line: the common call, which reuses the mapping, stays small
+  // enough to inline into the processing call.
+  [[gnu::noinline]] void remap(const Key& key, float A, float B, float C, double sampleRate) {
+    mapped_ = mapCoefficients(A, B, C, sampleRate);
+    key_ = key;
+    valid_ = true;
+  }
   static Key keyOf(float A, float B, float C, double sampleRate) {
     Key key{};
     std::memcpy(&key.A, &A, sizeof A);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "kaltro/filter_channel.h"
@@ -13,15 +14,10 @@
 
 namespace kaltro {
 
-// x - x is 0 for every finite x and NaN for infinities and NaN, so this sum
-// is 0 exactly when all six fields are finite: one test instead of six.
-template <typename Value>
-inline Value finiteProbe(const BasicFilterChannel<Value>& c) {
-  return (c.low1 - c.low1) + (c.low2 - c.low2) + (c.low3 - c.low3) + (c.band1 - c.band1) + (c.band2 - c.band2) +
-         (c.band3 - c.band3);
+inline bool isFinite(const FilterChannel& c) {
+  return std::isfinite(c.low1) && std::isfinite(c.low2) && std::isfinite(c.low3) &&
+         std::isfinite(c.band1) && std::isfinite(c.band2) && std::isfinite(c.band3);
 }
-
-inline bool isFinite(const FilterChannel& c) { return finiteProbe(c) == 0.0; }
 
 // At the end of a processing call: a channel that is no longer finite starts
 // again from zero.
@@ -29,11 +25,14 @@ inline void resetIfNotFinite(FilterChannel& c) {
   if (!isFinite(c)) c = FilterChannel{};
 }
 
-// The same for the two channels of a pair, handed back apart.
+// The same for the two channels of a pair that has run at least one tick,
+// handed back apart. A tick's last step computes band3 from the five other
+// fields' new values and its own old one, and +, -, * and sin never make a
+// non-finite operand finite, so after a tick band3 is finite exactly when
+// all six are: one test per channel.
 inline void unpairResettingNotFinite(const FilterChannelPair& c, FilterChannel& first, FilterChannel& second) {
-  const DoublePair probe = finiteProbe(c);
-  first = probe[0] == 0.0 ? lane(c, 0) : FilterChannel{};
-  second = probe[1] == 0.0 ? lane(c, 1) : FilterChannel{};
+  first = std::isfinite(c.band3[0]) ? lane(c, 0) : FilterChannel{};
+  second = std::isfinite(c.band3[1]) ? lane(c, 1) : FilterChannel{};
 }
 
 // Parameters outside [0, 1] map to finite coefficients too, and frequency
@@ -77,9 +76,20 @@ inline void dropInvalidStarts(ParamSmoother& s) {
 // True when the smoother already ends, bit for bit, where the next call is
 // to end: then its glide will be flat.
 inline bool endsAt(const ParamSmoother& s, const MappedCoefficients& next) {
-  const double ends[] = {s.freqEnd, s.resoEnd, s.gainEnd};
-  const double nexts[] = {next.freq, next.reso, next.gain};
-  return std::memcmp(ends, nexts, sizeof ends) == 0;
+  const auto bits = [](double d) {
+    std::uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+  };
+  return bits(s.freqEnd) == bits(next.freq) && bits(s.resoEnd) == bits(next.reso) &&
+         bits(s.gainEnd) == bits(next.gain);
+}
+
+// The rules for a glide that is not flat.
+[[gnu::noinline]] inline bool applyRecoveryRules(ParamSmoother& s) {
+  const bool restart = returnsFromInvalidCoefficients(s);
+  dropInvalidStarts(s);
+  return restart;
 }
 
 // The block setup of a processing call with its recovery, as every form
@@ -93,10 +103,7 @@ inline bool beginRecoveringBlock(ParamSmoother& s, MappingCache& mapping, float 
   beginBlock(s, next);
   // A flat glide starts valid exactly when it ends valid, and dropping its
   // start would put the same bits back: the rules can change nothing.
-  if (steady) return false;
-  const bool restart = returnsFromInvalidCoefficients(s);
-  dropInvalidStarts(s);
-  return restart;
+  return !steady && applyRecoveryRules(s);
 }
 
 }  // namespace kaltro
