@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "kaltro/dither.h"
+#include "kaltro/dither_pair.h"
 #include "kaltro/filter_channel.h"
 #include "kaltro/param_smoother.h"
 #include "kaltro/recovery.h"
@@ -43,27 +44,25 @@ void processStereo(StereoPath& p, const Sample* inL, const Sample* inR, Sample* 
   // operations in half the instructions. The state is copied into locals
   // so that each call to sin need not store it back through p.
   FilterChannelPair channels = pairOf(p.left, p.right);
-  DitherState ditherL = p.ditherStateL;
-  DitherState ditherR = p.ditherStateR;
+  DitherStatePair dither = {p.ditherStateL, p.ditherStateR};
   for (std::int32_t i = 0; i < frames; ++i) {
-    const double xL = guard(static_cast<double>(inL[i]), ditherL);
-    const double xR = guard(static_cast<double>(inR[i]), ditherR);
+    const DoublePair x = guard(pairOf(static_cast<double>(inL[i]), static_cast<double>(inR[i])), dither);
     const Coefficients k = blend(p.smoother, frames - 1 - i, frames);
-    const DoublePair y = tick(channels, pairOf(xL, xR), pairOf(k.f, k.f), pairOf(k.r, k.r), pairOf(k.g, k.g));
+    const DoublePair y = tick(channels, x, pairOf(k.f, k.f), pairOf(k.r, k.r), pairOf(k.g, k.g));
     if constexpr (std::is_same_v<Sample, float>) {
-      outL[i] = ditherToFloat(y[0], ditherL);
-      outR[i] = ditherToFloat(y[1], ditherR);
+      const FloatPair out = ditherToFloat(y, dither);
+      outL[i] = out[0];
+      outR[i] = out[1];
     } else {
       // No dither, but the noise moves as if there were.
-      advance(ditherL);
-      advance(ditherR);
+      advance(dither);
       outL[i] = y[0];
       outR[i] = y[1];
     }
   }
   unpairResettingNotFinite(channels, p.left, p.right);
-  p.ditherStateL = ditherL;
-  p.ditherStateR = ditherR;
+  p.ditherStateL = dither[0];
+  p.ditherStateR = dither[1];
 }
 
 }  // namespace kaltro

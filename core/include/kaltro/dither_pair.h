@@ -1,0 +1,48 @@
+// The noise source's steps for the stereo forms' two channels at once, in
+// the lanes of small vectors: each lane is bit for bit the one-channel step
+// of dither.h.
+#pragma once
+
+#include <cstdint>
+
+#include "kaltro/dither.h"
+#include "kaltro/double_pair.h"
+
+namespace kaltro {
+
+typedef DitherState DitherStatePair __attribute__((vector_size(2 * sizeof(DitherState))));
+typedef float FloatPair __attribute__((vector_size(2 * sizeof(float))));
+
+inline DitherStatePair nextDitherState(DitherStatePair s) {
+  s ^= s << 13;
+  s ^= s >> 17;
+  s ^= s << 5;
+  return s;
+}
+
+inline void advance(DitherStatePair& s) { s = nextDitherState(s); }
+
+// Each state as a double, exactly. Packed conversions take signed integers,
+// so the top bit moves into an offset of 2^31; both steps are exact.
+inline DoublePair toDouble(DitherStatePair s) {
+  typedef std::int32_t Int32Pair __attribute__((vector_size(2 * sizeof(std::int32_t))));
+  return __builtin_convertvector((Int32Pair)(s ^ 0x80000000u), DoublePair) + 2147483648.0;
+}
+
+// Inputs are seldom tiny: the noise is made only when one is.
+inline DoublePair guard(DoublePair x, DitherStatePair s) {
+  typedef std::int64_t Int64Pair __attribute__((vector_size(2 * sizeof(std::int64_t))));
+  const DoublePair magnitude = (DoublePair)((Int64Pair)x & 0x7FFFFFFFFFFFFFFF);
+  const Int64Pair tiny = magnitude < kGuardThreshold;
+  if (!(tiny[0] | tiny[1])) return x;
+  return tiny ? toDouble(s) * kGuardScale : x;
+}
+
+inline FloatPair ditherToFloat(DoublePair y, DitherStatePair& s) {
+  const DoublePair factor = {noiseFactor(y[0], kNoiseFactors, kDitherScale),
+                             noiseFactor(y[1], kNoiseFactors, kDitherScale)};
+  advance(s);
+  return __builtin_convertvector(y + (toDouble(s) - kDitherCentre) * factor, FloatPair);
+}
+
+}  // namespace kaltro
