@@ -1,11 +1,14 @@
 // kaltro-timing: the VST paths of a Windows build against the sines of the
-// same build's C library, best of several repeats, as ratios. Built in the
-// Windows presets and run under wine, where Google Benchmark is not at hand.
+// same build's C library, best of several repeats, as ratios. Each repeat
+// times the floor and both paths in turn, so that all see the same moments
+// of a shared machine. Built in the Windows presets and run under wine,
+// where Google Benchmark is not at hand.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "sine_floor.h"
 #include "vst_paths.h"
@@ -13,14 +16,17 @@
 namespace kaltro_bench {
 namespace {
 
-// Best time of repeats runs, in nanoseconds per frame.
-double bestNsPerFrame(const std::function<void()>& run, int repeats) {
-  double best = 1e300;
+// The best time of each of runs over repeats rounds, in nanoseconds per
+// frame; every round runs each once, in order.
+std::vector<double> bestNsPerFrame(const std::vector<std::function<void()>>& runs, int repeats) {
+  std::vector<double> best(runs.size(), 1e300);
   for (int i = 0; i < repeats; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-    best = std::min(best, elapsed.count() / kFrames);
+    for (size_t r = 0; r < runs.size(); ++r) {
+      const auto start = std::chrono::steady_clock::now();
+      runs[r]();
+      const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+      best[r] = std::min(best[r], elapsed.count() / kFrames);
+    }
   }
   return best;
 }
@@ -45,9 +51,10 @@ int main(int argc, char** argv) {
     const std::vector<double> right = recordSineArguments(benchInput(2), *s, 512);
     arguments.insert(arguments.end(), right.begin(), right.end());
     volatile double sink = 0;
-    const double floor = bestNsPerFrame([&] { sink = sink + sumOfSines(arguments); }, repeats);
-    const double p32 = bestNsPerFrame([&] { vst.run32(*s, 512); }, repeats);
-    const double p64 = bestNsPerFrame([&] { vst.run64(*s, 512); }, repeats);
+    const std::vector<double> best = bestNsPerFrame(
+        {[&] { sink = sink + sumOfSines(arguments); }, [&] { vst.run32(*s, 512); }, [&] { vst.run64(*s, 512); }},
+        repeats);
+    const double floor = best[0], p32 = best[1], p64 = best[2];
     const std::string name = s->name;
     std::printf("%-36s %9.2f %7s\n", ("six sines, " + name).c_str(), floor, "1.000");
     std::printf("%-36s %9.2f %7.3f %7.2f %6s\n", ("VST 32-bit, 512, " + name).c_str(), p32, p32 / floor, target,
