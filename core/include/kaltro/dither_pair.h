@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "kaltro/dither.h"
 #include "kaltro/double_pair.h"
@@ -38,9 +39,18 @@ inline DoublePair guard(DoublePair x, DitherStatePair s) {
   return tiny ? toDouble(s) * kGuardScale : x;
 }
 
+// Both outputs rounded to float at once, and their exponents read from the
+// one word that holds them; a zero or subnormal float, which the table
+// alone does not answer, takes the one-channel lookup.
 inline FloatPair ditherToFloat(DoublePair y, DitherStatePair& s) {
-  const DoublePair factor = {noiseFactor(y[0], kNoiseFactors, kDitherScale),
-                             noiseFactor(y[1], kNoiseFactors, kDitherScale)};
+  const FloatPair rounded = __builtin_convertvector(y, FloatPair);
+  std::uint64_t bits;
+  std::memcpy(&bits, &rounded, sizeof bits);
+  const unsigned biasedL = (bits >> 23) & 0xFFu, biasedR = (bits >> 55) & 0xFFu;
+  const DoublePair factor =
+      biasedL != 0 && biasedR != 0
+          ? DoublePair{kNoiseFactors.byBiasedExponent[biasedL], kNoiseFactors.byBiasedExponent[biasedR]}
+          : DoublePair{noiseFactor(y[0], kNoiseFactors, kDitherScale), noiseFactor(y[1], kNoiseFactors, kDitherScale)};
   advance(s);
   return __builtin_convertvector(y + (toDouble(s) - kDitherCentre) * factor, FloatPair);
 }
