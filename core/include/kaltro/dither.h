@@ -13,15 +13,20 @@ namespace kaltro {
 
 using DitherState = std::uint32_t;
 
-// xorshift32; never yields 0 from a non-zero state.
-inline DitherState nextDitherState(DitherState s) {
+// xorshift32; never yields 0 from a non-zero state. State is DitherState,
+// or a vector of them whose lanes each step alone (dither_pair.h).
+template <typename State>
+inline State nextDitherState(State s) {
   s ^= s << 13;
   s ^= s >> 17;
   s ^= s << 5;
   return s;
 }
 
-inline void advance(DitherState& s) { s = nextDitherState(s); }
+template <typename State>
+inline void advance(State& s) {
+  s = nextDitherState(s);
+}
 
 // Draws from the C library's generator as found: Kaltro never seeds it.
 // A draw of 0 gives state 0 and is drawn again; any other r gives 2^32 - r.

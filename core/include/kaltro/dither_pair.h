@@ -14,15 +14,6 @@ namespace kaltro {
 typedef DitherState DitherStatePair __attribute__((vector_size(2 * sizeof(DitherState))));
 typedef float FloatPair __attribute__((vector_size(2 * sizeof(float))));
 
-inline DitherStatePair nextDitherState(DitherStatePair s) {
-  s ^= s << 13;
-  s ^= s >> 17;
-  s ^= s << 5;
-  return s;
-}
-
-inline void advance(DitherStatePair& s) { s = nextDitherState(s); }
-
 // Each state as a double, exactly. Packed conversions take signed integers,
 // so the top bit moves into an offset of 2^31; both steps are exact.
 inline DoublePair toDouble(DitherStatePair s) {
