@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Benchmarks: the native paths with Google Benchmark (median of 5 runs, then
+# Benchmarks: the native paths with Google Benchmark (median of 9 runs, then
 # a table of ratios against their targets), and the Windows builds' paths
 # under wine64 and wine32 with kaltro-timing (best of 7).
 set -euo pipefail
@@ -13,7 +13,7 @@ for preset in native win64 win32; do
 done
 
 echo "== native ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores)"
-build/native/bin/kaltro_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+build/native/bin/kaltro_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.5 --benchmark_color=false "$@"
 
 run="cmake/wine-run.sh $PWD/build/wine-prefix wine"
