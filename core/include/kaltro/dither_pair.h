@@ -31,8 +31,9 @@ inline DoublePair guard(DoublePair x, DitherStatePair s) {
 }
 
 // Both outputs rounded to float at once, and their exponents read from the
-// one word that holds them; a zero or subnormal float, which the table
-// alone does not answer, takes the one-channel lookup.
+// one word that holds them (lane 0 in its low half: these targets are
+// little-endian); a zero or subnormal float, which the table alone does not
+// answer, takes the one-channel lookup.
 inline FloatPair ditherToFloat(DoublePair y, DitherStatePair& s) {
   const FloatPair rounded = __builtin_convertvector(y, FloatPair);
   std::uint64_t bits;
