@@ -4,9 +4,9 @@
 // ratio with its target and whether it holds (medians over the repetitions).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,12 +42,12 @@ const std::vector<double>& stereoArguments(int index) {
   return a;
 }
 
-// Runs body and against in turn, once each per iteration, so that both see
-// the same moments of a shared machine. Reports body's ns per frame as the
-// benchmark's time, and the ratio of the two totals as the counter named
-// ratioName.
-template <typename Body, typename Against>
-void timeAgainst(benchmark::State& state, int settingIndex, const char* ratioName, Body body, Against against) {
+// Runs body and, when given, against in turn, once each per iteration, so
+// that both see the same moments of a shared machine. Reports body's ns per
+// frame as the benchmark's time, and the ratio of the two totals as the
+// counter named ratioName.
+void timeAgainst(benchmark::State& state, int settingIndex, const std::function<void()>& body,
+                 const char* ratioName = nullptr, const std::function<void()>& against = {}) {
   using Clock = std::chrono::steady_clock;
   double bodyNs = 0.0;
   double againstNs = 0.0;
@@ -56,8 +56,10 @@ void timeAgainst(benchmark::State& state, int settingIndex, const char* ratioNam
     body();
     benchmark::ClobberMemory();
     const auto t1 = Clock::now();
-    against();
-    benchmark::ClobberMemory();
+    if (against) {
+      against();
+      benchmark::ClobberMemory();
+    }
     const auto t2 = Clock::now();
     const std::chrono::duration<double, std::nano> bodyTime = t1 - t0, againstTime = t2 - t1;
     bodyNs += bodyTime.count();
@@ -66,35 +68,38 @@ void timeAgainst(benchmark::State& state, int settingIndex, const char* ratioNam
   }
   state.SetLabel(setting(settingIndex).name);
   state.counters["ns_per_frame"] = bodyNs / (static_cast<double>(state.iterations()) * kFrames);
-  state.counters[ratioName] = bodyNs / againstNs;
+  if (against) state.counters[ratioName] = bodyNs / againstNs;
 }
 
 void floorOf(int settingIndex) { benchmark::DoNotOptimize(sumOfSines(stereoArguments(settingIndex))); }
 
 void SineFloor(benchmark::State& state) {
   const int s = static_cast<int>(state.range(0));
-  timeAgainst(state, s, "x_floor", [&] { floorOf(s); }, [&] { floorOf(s); });
+  timeAgainst(state, s, [&] { floorOf(s); });
+}
+
+// A path at a setting and block size, against the floor of the setting.
+void againstFloor(benchmark::State& state, void (*path)(const Setting&, int blockSize)) {
+  const int s = static_cast<int>(state.range(0));
+  timeAgainst(state, s, [&] { path(setting(s), static_cast<int>(state.range(1))); }, "x_floor", [&] { floorOf(s); });
 }
 
 void Vst32(benchmark::State& state) {
-  const int s = static_cast<int>(state.range(0));
-  timeAgainst(state, s, "x_floor", [&] { vst().run32(setting(s), state.range(1)); }, [&] { floorOf(s); });
+  againstFloor(state, [](const Setting& s, int block) { vst().run32(s, block); });
 }
 
 void Vst64(benchmark::State& state) {
-  const int s = static_cast<int>(state.range(0));
-  timeAgainst(state, s, "x_floor", [&] { vst().run64(setting(s), state.range(1)); }, [&] { floorOf(s); });
+  againstFloor(state, [](const Setting& s, int block) { vst().run64(s, block); });
 }
 
 void AuKernelPair(benchmark::State& state) {
-  const int s = static_cast<int>(state.range(0));
-  timeAgainst(state, s, "x_floor", [&] { au().run(setting(s), state.range(1)); }, [&] { floorOf(s); });
+  againstFloor(state, [](const Setting& s, int slice) { au().run(s, slice); });
 }
 
 // The 32-bit path at a block size against itself at 4096-frame blocks.
 void Vst32Blocks(benchmark::State& state) {
   const int s = static_cast<int>(state.range(0));
-  timeAgainst(state, s, "x_4096", [&] { vst().run32(setting(s), state.range(1)); },
+  timeAgainst(state, s, [&] { vst().run32(setting(s), static_cast<int>(state.range(1))); }, "x_4096",
               [&] { vst().run32(setting(s), 4096); });
 }
 

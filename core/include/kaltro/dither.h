@@ -51,14 +51,20 @@ inline constexpr double kDitherCentre = 2147483647.0;
 inline constexpr double kDitherScale = 5.5e-36;
 inline constexpr long double kDitherScaleExtended = 5.5e-36L;
 
+// The bits of y rounded to a float.
+inline std::uint32_t floatBits(double y) {
+  const float rounded = static_cast<float>(y);
+  std::uint32_t bits;
+  std::memcpy(&bits, &rounded, sizeof bits);
+  return bits;
+}
+
 // The exponent frexp reports for y rounded to a float (y = m * 2^e with
 // 0.5 <= |m| < 1, and 0 for zero), read from the float's bits instead of a
 // library call. Infinities and NaN, for which frexp leaves e unspecified,
 // give 0.
 inline int floatExponent(double y) {
-  const float rounded = static_cast<float>(y);
-  std::uint32_t bits;
-  std::memcpy(&bits, &rounded, sizeof bits);
+  const std::uint32_t bits = floatBits(y);
   const int biased = static_cast<int>((bits >> 23) & 0xFFu);
   if (biased - 1u < 0xFEu) return biased - 126;  // normal
   const std::uint32_t mantissa = bits & 0x7FFFFFu;
@@ -100,21 +106,22 @@ inline constexpr NoiseFactors<long double> kNoiseFactorsExtended{kDitherScaleExt
 
 template <typename Real>
 inline Real noiseFactor(double y, const NoiseFactors<Real>& factors, Real scale) {
-  const float rounded = static_cast<float>(y);
-  std::uint32_t bits;
-  std::memcpy(&bits, &rounded, sizeof bits);
+  const std::uint32_t bits = floatBits(y);
   if ((bits & 0x7FFFFFFFu) - 1u < 0x7FFFFFu)  // subnormal float: rare
     return scale * static_cast<Real>(powerOfTwo(floatExponent(y) + 62));
   return factors.byBiasedExponent[(bits >> 23) & 0xFFu];
 }
 
-// Noise of about +-0.9 float ulp at y's own exponent, centred on zero, in
-// double precision: the Windows builds' form.
+// y plus noise of about +-0.9 float ulp at y's own exponent, centred on
+// zero, in double precision, for an already advanced state and y's factor.
+inline double withDoubleNoise(double y, DitherState advanced, double factor) {
+  return y + (static_cast<double>(advanced) - kDitherCentre) * factor;
+}
+
+// The dither in double precision: the Windows builds' form.
 inline float ditherToFloat(double y, DitherState& s) {
-  const double factor = noiseFactor(y, kNoiseFactors, kDitherScale);
   advance(s);
-  y = y + (static_cast<double>(s) - kDitherCentre) * factor;
-  return static_cast<float>(y);
+  return static_cast<float>(withDoubleNoise(y, s, noiseFactor(y, kNoiseFactors, kDitherScale)));
 }
 
 // The same noise in 80-bit extended precision, rounded to double and then
@@ -154,13 +161,10 @@ inline bool roundsToFloatAlike(double z) {
 // margin of a float midpoint, for outputs that are zero or not normal as
 // floats, and for non-finite ones.
 inline float ditherToFloatExtended(double y, DitherState& s) {
-  const float rounded = static_cast<float>(y);
-  std::uint32_t bits;
-  std::memcpy(&bits, &rounded, sizeof bits);
-  const std::uint32_t biased = (bits >> 23) & 0xFFu;
+  const std::uint32_t biased = (floatBits(y) >> 23) & 0xFFu;
   advance(s);
-  if (biased - 1u < 0xFEu) {  // normal float
-    const double z = y + (static_cast<double>(s) - kDitherCentre) * kNoiseFactors.byBiasedExponent[biased];
+  if (biased - 1u < 0xFEu) {  // normal float: the table answers alone
+    const double z = withDoubleNoise(y, s, kNoiseFactors.byBiasedExponent[biased]);
     if (roundsToFloatAlike(z)) return static_cast<float>(z);
   }
   return extendedNoiseToFloat(y, s);
