@@ -23,34 +23,35 @@ static inline OSStatus AUSDKSendCall(AudioComponentInstance instance, const Comp
   return instance->entry(call, instance);
 }
 
+/* A call that carries nothing but its selector. */
+static inline OSStatus AUSDKSendSelector(AudioComponentInstance instance, SInt32 selector) {
+  ComponentCall call = AUSDKMakeCall(selector);
+  return AUSDKSendCall(instance, &call);
+}
+
 /* [host main thread] on a record whose storage is NULL */
 static inline OSStatus CallComponentOpen(AudioComponentInstance instance) {
-  ComponentCall call = AUSDKMakeCall(kComponentOpenSelect);
-  return AUSDKSendCall(instance, &call);
+  return AUSDKSendSelector(instance, kComponentOpenSelect);
 }
 
 /* [host main thread] uninitialises and destroys the unit */
 static inline OSStatus CallComponentClose(AudioComponentInstance instance) {
-  ComponentCall call = AUSDKMakeCall(kComponentCloseSelect);
-  return AUSDKSendCall(instance, &call);
+  return AUSDKSendSelector(instance, kComponentCloseSelect);
 }
 
 /* [any thread] the result is the unit's version, or a negative error */
 static inline OSStatus GetComponentVersion(AudioComponentInstance instance) {
-  ComponentCall call = AUSDKMakeCall(kComponentVersionSelect);
-  return AUSDKSendCall(instance, &call);
+  return AUSDKSendSelector(instance, kComponentVersionSelect);
 }
 
 /* [host main thread] */
 static inline OSStatus AudioUnitInitialize(AudioUnit unit) {
-  ComponentCall call = AUSDKMakeCall(kAudioUnitInitializeSelect);
-  return AUSDKSendCall(unit, &call);
+  return AUSDKSendSelector(unit, kAudioUnitInitializeSelect);
 }
 
 /* [host main thread] */
 static inline OSStatus AudioUnitUninitialize(AudioUnit unit) {
-  ComponentCall call = AUSDKMakeCall(kAudioUnitUninitializeSelect);
-  return AUSDKSendCall(unit, &call);
+  return AUSDKSendSelector(unit, kAudioUnitUninitializeSelect);
 }
 
 /* [host main thread] */
