@@ -2,10 +2,10 @@
 #pragma once
 
 #include <atomic>
-#include <memory>
 #include <set>
 #include <string>
 
+#include "ChunkBlocks.h"
 #include "kaltro/stereo_path.h"
 #include "vst2/audioeffectx.h"
 
@@ -52,6 +52,6 @@ class Kaltro : public AudioEffectX {
   // The processing path's own state: both filter channels, the shared
   // smoother and both dither states.
   kaltro::StereoPath stereo;
-  // The block handed out by the latest getChunk; valid until the next one.
-  std::unique_ptr<float[]> chunk;
+  // The blocks getChunk has handed out that a host may still be reading.
+  ChunkBlocks chunks;
 };

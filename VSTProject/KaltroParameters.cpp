@@ -1,6 +1,5 @@
 // Parameters, their texts, and the 12-byte state chunk.
 #include <cstring>
-#include <new>
 
 #include "Kaltro.h"
 #include "kaltro/params.h"
@@ -55,15 +54,14 @@ void Kaltro::getParameterDisplay(int32_t index, char* text) {
   if (kaltro::isParamIndex(index)) float2string(getParameter(index), text, kVstMaxParamStrLen);
 }
 
-// A fresh block per call; the previous one is freed, so it stays valid
-// until the host's next getChunk, as hosts copy it before asking again.
+// A fresh block per call, valid until the calling thread's next getChunk
+// has returned, whatever other host threads save in between.
 int32_t Kaltro::getChunk(void** data, bool /*isPreset*/) {
   if (!data) return 0;
-  std::unique_ptr<float[]> block(new (std::nothrow) float[kaltro::kNumParams]());
+  float* block = chunks.lend();
   if (!block) return 0;
   for (int32_t i = 0; i < kaltro::kNumParams; ++i) block[i] = getParameter(i);
-  chunk = std::move(block);
-  *data = chunk.get();
+  *data = block;
   return kChunkSize;
 }
 

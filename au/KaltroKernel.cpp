@@ -1,5 +1,6 @@
 #include "KaltroKernel.h"
 
+#include "kaltro/finite_output.h"
 #include "kaltro/params.h"
 #include "kaltro/recovery.h"
 
@@ -23,7 +24,7 @@ void KaltroKernel::Process(const Float32* inSourceP, Float32* inDestP, UInt32 in
     const double x = kaltro::guard(static_cast<double>(*inSourceP), mDitherState);
     const kaltro::Coefficients k = kaltro::blend(mSmoother, remaining, frames);
     const double y = kaltro::tick(mChannel, x, k.f, k.r, k.g);
-    *inDestP = kaltro::ditherToFloatExtended(y, mDitherState);
+    *inDestP = kaltro::finiteOrZero(kaltro::ditherToFloatExtended(y, mDitherState));
     inSourceP += inNumChannels;
     inDestP += inNumChannels;
   }

@@ -1,7 +1,11 @@
-// A host thread writes parameters, chunks and the program name while the
-// audio thread processes. In the ThreadSanitizer build this must report no
-// race; everywhere the output must stay finite for valid values.
+// Host threads write parameters, chunks and the program name, and save
+// chunks at once, while the audio thread processes. In the ThreadSanitizer
+// build this must report no race, in the AddressSanitizer build no block
+// read after it was freed; everywhere the output must stay finite for valid
+// values and every saved value must be one that was set.
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -51,6 +55,44 @@ TEST(KaltroVstConcurrency, HostThreadWritesWhileTheAudioThreadProcesses) {
   done = true;
   host.join();
   EXPECT_TRUE(finite);
+}
+
+// Two savers, as an autosave thread beside the host's main thread, each
+// copying its block after the call returned, while a third thread restores
+// chunks and sets parameters.
+TEST(KaltroVstConcurrency, HostThreadsSaveChunksAtOnce) {
+  auto effect = createEffect();
+  const float kValues[] = {0.25f, 0.5f, 0.75f, 1.0f};
+  auto isSetValue = [&](float v) { return std::find(std::begin(kValues), std::end(kValues), v) != std::end(kValues); };
+  std::atomic<bool> done{false};
+  std::atomic<int> badValues{0}, failedSaves{0};
+
+  auto saver = [&] {
+    for (int i = 0; i < 20000; ++i) {
+      void* data = nullptr;
+      if (effect->dispatch(effGetChunk, i % 2, 0, &data) != 12 || !data) {
+        ++failedSaves;
+        continue;
+      }
+      float copy[3];
+      std::memcpy(copy, data, sizeof copy);
+      for (float v : copy) badValues += isSetValue(v) ? 0 : 1;
+    }
+  };
+  std::thread writer([&] {
+    for (int i = 0; !done.load(); ++i) {
+      float chunk[3] = {kValues[i % 4], kValues[(i + 1) % 4], kValues[(i + 2) % 4]};
+      effect->dispatch(effSetChunk, 0, sizeof chunk, chunk);
+      effect->setParameter(i % 3, kValues[(i + 3) % 4]);
+    }
+  });
+  std::thread main(saver), autosave(saver);
+  main.join();
+  autosave.join();
+  done = true;
+  writer.join();
+  EXPECT_EQ(0, failedSaves.load());
+  EXPECT_EQ(0, badValues.load());
 }
 
 }  // namespace

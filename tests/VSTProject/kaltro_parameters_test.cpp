@@ -86,7 +86,7 @@ TEST(KaltroVstParameters, ChunkRestoresPinnedValues) {
   }
 }
 
-TEST(KaltroVstParameters, ChunkRoundTripsExactlyAndStaysValidUntilTheNextSave) {
+TEST(KaltroVstParameters, ChunkRoundTripsExactlyAndOutlivesTheNextSave) {
   auto effect = createEffect();
   effect->setParameter(0, 0.123456f);
   effect->setParameter(1, 0.987654f);
@@ -98,6 +98,9 @@ TEST(KaltroVstParameters, ChunkRoundTripsExactlyAndStaysValidUntilTheNextSave) {
   effect->setParameter(0, 0.9f);  // the handed-out block is a snapshot
   effect->dispatch(effGetParamDisplay, 0, 0, std::string(16, ' ').data());
   EXPECT_EQ(0, std::memcmp(first, copy.values, 12));
+  void* second = nullptr;
+  ASSERT_EQ(12, effect->dispatch(effGetChunk, 0, 0, &second));
+  EXPECT_EQ(0, std::memcmp(first, copy.values, 12));  // still there once the next save has returned
 
   auto other = createEffect();
   EXPECT_EQ(0, other->dispatch(effSetChunk, 0, 12, copy.values));
@@ -105,7 +108,7 @@ TEST(KaltroVstParameters, ChunkRoundTripsExactlyAndStaysValidUntilTheNextSave) {
   EXPECT_EQ(0.987654f, other->getParameter(1));
   EXPECT_EQ(0.5f, other->getParameter(2));
 
-  for (int i = 0; i < 5000; ++i) readChunk(*effect, i % 2);  // each save frees the one before
+  for (int i = 0; i < 5000; ++i) readChunk(*effect, i % 2);  // old blocks are freed as saves go on
 }
 
 TEST(KaltroVstParameters, ShortOrMissingChunksChangeNothing) {

@@ -184,20 +184,34 @@ TEST(KaltroVstProcess, MissingBuffersAreRefusedButTheGlideMoves) {
   EXPECT_EQ(expected.out[0], got.out[0]);
 }
 
-TEST(KaltroVstProcess, RecoversFromNonFiniteInputAndParameters) {
+// No NaN or infinity ever leaves the effect: a sample that would not be
+// finite is written as 0.0, for as long as a bad input or value lasts, and
+// the channels recover by themselves once it is gone. The stored values stay
+// what the host set.
+TEST(KaltroVstProcess, NeverWritesNonFiniteSamplesAndRecovers) {
   const float kNaN = std::numeric_limits<float>::quiet_NaN();
   const float kInf = std::numeric_limits<float>::infinity();
   struct Case {
     const char* what;
     float badSample;
-    float badFreq;
+    int32_t param;
+    float badValue;
+    bool viaChunk;
     float rate;
   } cases[] = {
-      {"NaN sample", kNaN, 0.5f, 44100},
-      {"infinite sample", -kInf, 0.5f, 44100},
-      {"NaN Freq", 0.25f, kNaN, 44100},
-      {"negative Freq at 48 kHz", 0.25f, -0.5f, 48000},
-      {"infinite Freq", 0.25f, kInf, 44100},
+      {"NaN sample", kNaN, 0, 0.5f, false, 44100},
+      {"infinite sample", -kInf, 0, 0.5f, false, 44100},
+      {"huge sample", 3e38f, 0, 0.5f, false, 44100},
+      {"NaN Freq", 0.25f, 0, kNaN, false, 44100},
+      {"NaN Freq from a chunk", 0.25f, 0, kNaN, true, 44100},
+      {"NaN Output from a chunk", 0.25f, 2, kNaN, true, 44100},
+      {"negative Freq at 48 kHz", 0.25f, 0, -0.5f, false, 48000},
+      {"infinite Freq", 0.25f, 0, kInf, false, 44100},
+      {"Freq 2", 0.25f, 0, 2.0f, false, 44100},
+      {"Freq 1e30", 0.25f, 0, 1e30f, false, 44100},
+      {"infinite Reso", 0.25f, 1, kInf, false, 44100},
+      {"infinite Output", 0.25f, 2, kInf, false, 44100},
+      {"Output 1e30", 0.25f, 2, 1e30f, false, 44100},
   };
   for (const Case& c : cases) {
     for (bool doublePrecision : {false, true}) {
@@ -207,28 +221,38 @@ TEST(KaltroVstProcess, RecoversFromNonFiniteInputAndParameters) {
       std::vector<double> x = testSignal(256, 12);
       StereoBuffers<float> f(x, x);
       StereoBuffers<double> d(x, x);
-      auto run = [&] {
+      auto runExpectingFinite = [&](const char* when) {
         if (doublePrecision)
           effect->process(d.inputs, d.outputs, 256);
         else
           effect->process(f.inputs, f.outputs, 256);
-      };
-      run();
-      f.in[0][100] = c.badSample;
-      d.in[0][100] = c.badSample;
-      effect->setParameter(0, c.badFreq);
-      run();  // the bad call's own output is left as computed
-      f.in[0][100] = d.in[0][100] = 0.25f;
-      effect->setParameter(0, 0.5f);
-      for (int call = 1; call <= 2; ++call) {  // finite again from the very next call
-        run();
         for (int ch = 0; ch < 2; ++ch) {
           for (int i = 0; i < 256; ++i) {
             ASSERT_TRUE(doublePrecision ? std::isfinite(d.out[ch][i]) : std::isfinite(f.out[ch][i]))
-                << "call " << call << " after, ch " << ch << " frame " << i;
+                << when << ", ch " << ch << " frame " << i;
           }
         }
+      };
+      const float good = effect->getParameter(c.param);
+      runExpectingFinite("before");
+      f.in[0][100] = c.badSample;
+      d.in[0][100] = c.badSample;
+      if (c.viaChunk) {
+        float chunk[3] = {0.5f, 0.5f, 1.0f};
+        chunk[c.param] = c.badValue;
+        effect->dispatch(effSetChunk, 0, sizeof chunk, chunk);
+      } else {
+        effect->setParameter(c.param, c.badValue);
       }
+      for (int call = 0; call < 3; ++call) runExpectingFinite("while bad");
+      const float stored = effect->getParameter(c.param);
+      EXPECT_TRUE(stored == c.badValue || (std::isnan(stored) && std::isnan(c.badValue)));
+      f.in[0][100] = d.in[0][100] = 0.25f;
+      effect->setParameter(c.param, good);
+      runExpectingFinite("after");
+      // Recovered, not silenced: the channels make sound again.
+      const double level = doublePrecision ? std::fabs(d.out[0][255]) : std::fabs(f.out[0][255]);
+      EXPECT_GT(level, 1e-6);
     }
   }
 }

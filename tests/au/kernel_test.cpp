@@ -81,7 +81,7 @@ TEST(KaltroKernel, RecoversFromNonFiniteStateByItself) {
     rig.input.channels[0][10] = c.poison;
     rig.SetParams(c.params);
     const Channels poisoned = rig.Render(100);
-    EXPECT_TRUE(std::isnan(poisoned[0][99])) << c.what;
+    EXPECT_EQ(0.0f, poisoned[0][99]) << c.what << ": written as 0.0, never as a non-finite sample";
     rig.Expected({{100, c.params}});
 
     // What the kernel does then: at the end of that call, a channel that is

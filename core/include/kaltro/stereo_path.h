@@ -1,6 +1,8 @@
 // The stereo loop of the stereo plug-in forms: per call one block setup,
 // then per frame the guard, the glide, the left and the right filter
 // channel, and the dither (32-bit) or just the noise's advance (64-bit).
+// Output that would not be finite is written as 0.0, and a channel left
+// non-finite starts again from zero after the call.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include "kaltro/dither.h"
 #include "kaltro/dither_pair.h"
 #include "kaltro/filter_channel.h"
+#include "kaltro/finite_output.h"
 #include "kaltro/param_smoother.h"
 #include "kaltro/recovery.h"
 
@@ -50,14 +53,15 @@ void processStereo(StereoPath& p, const Sample* inL, const Sample* inR, Sample* 
     const Coefficients k = blend(p.smoother, frames - 1 - i, frames);
     const DoublePair y = tick(channels, x, pairOf(k.f, k.f), pairOf(k.r, k.r), pairOf(k.g, k.g));
     if constexpr (std::is_same_v<Sample, float>) {
-      const FloatPair out = ditherToFloat(y, dither);
+      const FloatPair out = finiteOrZero(ditherToFloat(y, dither));
       outL[i] = out[0];
       outR[i] = out[1];
     } else {
       // No dither, but the noise moves as if there were.
       advance(dither);
-      outL[i] = y[0];
-      outR[i] = y[1];
+      const DoublePair out = finiteOrZero(y);
+      outL[i] = out[0];
+      outR[i] = out[1];
     }
   }
   unpairResettingNotFinite(channels, p.left, p.right);
