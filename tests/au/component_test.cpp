@@ -1,14 +1,18 @@
 // The component as a host meets it before rendering: open and close, the
 // parameter descriptions, version, latency and tail, stream formats and
-// initialisation.
+// initialisation, and the bounds on what a host may ask it to allocate.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <fstream>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "au_host.h"
+#include "ausdk/AUBase.h"
 
 namespace au_test {
 namespace {
@@ -263,6 +267,57 @@ TEST(KaltroComponent, RefusesMalformedCalls) {
   EXPECT_EQ(kAudio_ParamError, AudioUnitGetParameter(unit, 0, kAudioUnitScope_Global, 0, nullptr));
   EXPECT_EQ(kAudio_ParamError, AudioUnitSetProperty(unit, kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global, 0, nullptr, 4));
 }
+
+// Initialize allocates channels x frames per element: values beyond the
+// bounds are refused before anything is allocated, values within them work.
+TEST(KaltroComponent, RefusesSliceLengthsAndChannelCountsNoHostNeeds) {
+  struct Case {
+    UInt32 frames, channels;
+    OSStatus framesResult, formatResult;
+  } cases[] = {
+      {ausdk::AUBase::kMaxFramesPerSliceLimit, ausdk::AUBase::kMaxChannels, noErr, noErr},
+      {ausdk::AUBase::kMaxFramesPerSliceLimit + 1, ausdk::AUBase::kMaxChannels + 1,
+       kAudioUnitErr_InvalidPropertyValue, kAudioUnitErr_FormatNotSupported},
+      {0xFFFFFFFFu, 1u << 30, kAudioUnitErr_InvalidPropertyValue, kAudioUnitErr_FormatNotSupported},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frames << " frames, " << c.channels << " channels");
+    Unit unit;
+    EXPECT_EQ(c.framesResult, unit.Set(kAudioUnitProperty_MaximumFramesPerSlice, kAudioUnitScope_Global, 0, c.frames));
+    EXPECT_EQ(c.formatResult, unit.SetChannels(48000.0, c.channels, c.channels));
+    UInt32 frames = 0;
+    ASSERT_EQ(noErr, unit.Get(kAudioUnitProperty_MaximumFramesPerSlice, kAudioUnitScope_Global, 0, frames));
+    EXPECT_EQ(c.framesResult == noErr ? c.frames : ausdk::AUBase::kDefaultMaxFramesPerSlice, frames);
+    EXPECT_EQ(noErr, AudioUnitInitialize(unit)) << "a refused value leaves the unit as it was";
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)  // their allocators do not fail softly
+// With too little address space for its buffers, Initialize fails with the
+// out-of-memory code and leaves the unit uninitialised, to succeed later.
+TEST(KaltroComponent, InitializeFailsCleanlyWhenMemoryRunsOut) {
+  EXPECT_EXIT(
+      {
+        Unit unit;
+        unit.Set(kAudioUnitProperty_MaximumFramesPerSlice, kAudioUnitScope_Global, 0,
+                 ausdk::AUBase::kMaxFramesPerSliceLimit);
+        unit.SetChannels(48000.0, ausdk::AUBase::kMaxChannels, ausdk::AUBase::kMaxChannels);
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (8u << 20);  // buffers need 32 MiB
+        setrlimit(RLIMIT_AS, &limit);
+        const OSStatus starved = AudioUnitInitialize(unit);
+        limit.rlim_cur = unlimited;
+        setrlimit(RLIMIT_AS, &limit);
+        const OSStatus later = AudioUnitInitialize(unit);
+        std::_Exit(starved == kAudio_MemFullError && later == noErr ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
 }  // namespace au_test

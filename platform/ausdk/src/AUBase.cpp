@@ -108,8 +108,9 @@ OSStatus AUBase::DoInitialize() {
   try {
     for (UInt32 i = 0; i < mNumInputElements; ++i) Input(i)->AllocateBuffers(mMaxFramesPerSlice);
     for (UInt32 i = 0; i < mNumOutputElements; ++i) Output(i)->AllocateBuffers(mMaxFramesPerSlice);
-  } catch (...) {
+  } catch (...) {  // out of memory: nothing of the attempt stays behind
     Cleanup();
+    DeallocateIOBuffers();
     throw;
   }
   mInitialized = true;
@@ -119,9 +120,13 @@ OSStatus AUBase::DoInitialize() {
 void AUBase::DoCleanup() {
   if (!mInitialized) return;
   Cleanup();
+  DeallocateIOBuffers();
+  mInitialized = false;
+}
+
+void AUBase::DeallocateIOBuffers() {
   for (UInt32 i = 0; i < mNumInputElements; ++i) Input(i)->DeallocateBuffers();
   for (UInt32 i = 0; i < mNumOutputElements; ++i) Output(i)->DeallocateBuffers();
-  mInitialized = false;
 }
 
 OSStatus AUBase::DoRender(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,

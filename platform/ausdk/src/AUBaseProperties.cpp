@@ -43,8 +43,8 @@ bool AUBase::ValidFormat(AudioUnitScope, AudioUnitElement, const AudioStreamBasi
   const UInt32 refused = kAudioFormatFlagIsBigEndian | kAudioFormatFlagIsSignedInteger;
   return f.mFormatID == kAudioFormatLinearPCM && (f.mFormatFlags & required) == required &&
          (f.mFormatFlags & refused) == 0 && f.mBitsPerChannel == 32 && f.mBytesPerFrame == sizeof(Float32) &&
-         f.mBytesPerPacket == sizeof(Float32) && f.mFramesPerPacket == 1 && std::isfinite(f.mSampleRate) &&
-         f.mSampleRate > 0.0;
+         f.mBytesPerPacket == sizeof(Float32) && f.mFramesPerPacket == 1 && f.mChannelsPerFrame <= kMaxChannels &&
+         std::isfinite(f.mSampleRate) && f.mSampleRate > 0.0;
 }
 
 void AUBase::FillInParameterName(AudioUnitParameterInfo& ioInfo, CFStringRef inName) {
@@ -240,7 +240,7 @@ OSStatus AUBase::DispatchSetProperty(AudioUnitPropertyID inID, AudioUnitScope in
       if ((result = RequireGlobal(inScope, inElement)) != noErr) return result;
       if (inDataSize != sizeof(UInt32)) return kAudioUnitErr_InvalidPropertyValue;
       const auto frames = ReadPropertyValue<UInt32>(inData);
-      if (frames == 0) return kAudioUnitErr_InvalidPropertyValue;
+      if (frames == 0 || frames > kMaxFramesPerSliceLimit) return kAudioUnitErr_InvalidPropertyValue;
       if (frames == mMaxFramesPerSlice) return noErr;
       // The render buffers are made for it at initialisation.
       if (mInitialized) return kAudioUnitErr_Initialized;

@@ -19,6 +19,13 @@ class AUBase : public ComponentBase {
   static constexpr UInt32 kDefaultMaxFramesPerSlice = 4096;
   static constexpr Float64 kDefaultSampleRate = 44100.0;
   static constexpr UInt32 kDefaultChannels = 2;
+  // Bounds on what a host can ask for, since Initialize allocates and clears
+  // render buffers of channels x frames for each element: a value beyond
+  // them can only be a mistake (real hosts render at most a few thousand
+  // frames a slice, and the widest layouts in use have 64 channels), and
+  // honouring it would exhaust the host's memory.
+  static constexpr UInt32 kMaxFramesPerSliceLimit = 65536;
+  static constexpr UInt32 kMaxChannels = 64;
   // Events one render call can carry, kept in place so that scheduling
   // and rendering allocate nothing.
   static constexpr UInt32 kMaxScheduledParameterEvents = 64;
@@ -93,6 +100,7 @@ class AUBase : public ComponentBase {
 
  private:
   OSStatus DoInitialize();
+  void DeallocateIOBuffers();
   void DoCleanup();
   OSStatus DoRender(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,
                     UInt32 inBusNumber, UInt32 inNumberFrames, AudioBufferList& ioData);
