@@ -33,7 +33,7 @@ TEST(KaltroVstParameters, StoresUnclampedAndDisplaysTruncated) {
       {0.7f, "0.699999"},  // the float just below 0.7, truncated not rounded
       {1.5f, "1.500000"},       {-0.5f, "-0.50000"},     {0.0f, "0.000000"},
       {-0.0f, "0.000000"},      {1e-9f, "0.000000"},     {0.999999f, "0.999998"},
-      {123.456f, "123.4560"},   {1234567.f, "1234567"},  {12345678.f, "12345678"},
+      {123.456f, "123.4560"},   {1234567.f, "1234567."}, {12345678.f, "12345678"},
       {-1234567.f, "-1234567"}, {123456792.f, "Huge"},   {-12345678.f, "-Huge"},
       {3e38f, "Huge"},          {kInf, "Inf"},           {-kInf, "-Inf"},
       {std::numeric_limits<float>::quiet_NaN(), "NaN"},

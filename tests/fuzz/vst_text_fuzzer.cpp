@@ -32,8 +32,8 @@ std::string expectedText(float value, int32_t maxLen) {
   const int32_t integerLength = static_cast<int32_t>(digits.find('.'));
   if (integerLength > maxLen) return cut(value < 0 ? "-Huge" : "Huge", maxLen);
   const int32_t fill = maxLen < 63 ? maxLen : 63;
-  // The point only with at least one digit after it.
-  return digits.substr(0, fill >= integerLength + 2 ? fill : integerLength);
+  // The point whenever it fits, then as many digits as fit after it.
+  return digits.substr(0, fill > integerLength ? fill : integerLength);
 }
 
 void checkFormat(float value, int32_t maxLen, std::uint8_t fill) {

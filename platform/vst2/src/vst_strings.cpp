@@ -88,7 +88,7 @@ void float2string(float value, char* text, int32_t maxLen) {
   if (n + wholeDigits > limit) return vst_strncpy(text, negative ? "-Huge" : "Huge", maxLen);
   for (int i = 0; i < wholeDigits; ++i) out[n++] = exact.integerDigits() ? exact.integerDigit(i) : '0';
 
-  if (n + 2 <= limit) {  // room for the point and at least one digit
+  if (n < limit) {  // the point whenever it fits, even with no room left for a digit after it
     out[n++] = '.';
     for (int i = 0; n < limit; ++i) out[n++] = exact.fractionDigit(i);
   }
