@@ -1,6 +1,7 @@
 #include "KaltroKernel.h"
 
 #include "kaltro/finite_output.h"
+#include "kaltro/float_environment.h"
 #include "kaltro/params.h"
 #include "kaltro/recovery.h"
 
@@ -12,6 +13,9 @@ void KaltroKernel::Reset() {
 
 void KaltroKernel::Process(const Float32* inSourceP, Float32* inDestP, UInt32 inFramesToProcess,
                            UInt32 inNumChannels, bool&) {
+  // The render call has flushing on already; this also pins the x87 unit
+  // the 80-bit dither runs on, and the rounding.
+  const kaltro::ScopedFloatEnvironment environment(kaltro::Subnormals::Flushed);
   const Float64 sampleRate = GetSampleRate();
   // Read once per slice, in this order: a change lands at the next slice.
   const float a = GetParameter(kaltro::kParamA);

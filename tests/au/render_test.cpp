@@ -6,7 +6,9 @@
 #include <xmmintrin.h>
 
 #include <cstring>
+#include <thread>
 
+#include "host_float_environment.h"
 #include "rig.h"
 
 namespace au_test {
@@ -144,6 +146,26 @@ TEST(KaltroRender, FlushesDenormalsToZeroDuringARenderOnly) {
     EXPECT_EQ(0x8040u, rig.input.modesSeen) << "during, from " << c.modes;
     EXPECT_EQ(c.modes, after & 0x8040u) << "after, from " << c.modes;
   }
+}
+
+// The kernels compute the same bits on a host thread whose x87 unit runs at
+// 53-bit precision, and give that environment back.
+TEST(KaltroRender, SameBitsOnAHostAudioThread) {
+  Rig normal(2, 48000.0, 5), hosted(2, 48000.0, 5);
+  const Params quiet{0.6f, 0.8f, 1e-39f};  // subnormal outputs take the 80-bit dither
+  const Channels expected[] = {normal.Render(512), (normal.SetParams(quiet), normal.Render(512))};
+  Channels got[2];
+  kaltro_test::FloatEnvironment after{};
+  std::thread host([&] {
+    kaltro_test::setFloatEnvironment(kaltro_test::kHostAudioThread);
+    got[0] = hosted.Render(512);
+    hosted.SetParams(quiet);
+    got[1] = hosted.Render(512);
+    after = kaltro_test::currentFloatEnvironment();
+  });
+  host.join();
+  for (int call = 0; call < 2; ++call) ExpectSameBits(expected[call], got[call], call ? "quiet" : "default");
+  EXPECT_TRUE(after == kaltro_test::kHostAudioThread);
 }
 
 TEST(KaltroRender, RefusesCallsItCannotRender) {

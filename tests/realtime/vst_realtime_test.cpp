@@ -25,14 +25,17 @@ using kaltro_test::createEffect;
 using kaltro_test::plugin;
 
 // The guard must see what the plug-in itself calls, or zero proves nothing:
-// a chunk save allocates its block inside the plug-in and frees the last one.
+// a chunk save allocates its block inside the plug-in under a lock, and
+// frees its thread's block of two saves before.
 TEST(RealtimeGuard, CountsCallsMadeInsideTheLoadedPlugin) {
   auto effect = createEffect();
   void* data = nullptr;
   effect->dispatch(effGetChunk, 0, 0, &data);
+  effect->dispatch(effGetChunk, 0, 0, &data);
   const Calls saving = callsDuring([&] { effect->dispatch(effGetChunk, 0, 0, &data); });
   EXPECT_GE(saving.news, 1);
   EXPECT_GE(saving.deletes, 1);
+  EXPECT_GE(saving.mutexLocks, 1);
 
   std::mutex mutex;
   void* (*volatile allocate)(std::size_t) = std::malloc;

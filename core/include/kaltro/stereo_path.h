@@ -12,6 +12,7 @@
 #include "kaltro/dither_pair.h"
 #include "kaltro/filter_channel.h"
 #include "kaltro/finite_output.h"
+#include "kaltro/float_environment.h"
 #include "kaltro/param_smoother.h"
 #include "kaltro/recovery.h"
 
@@ -33,13 +34,15 @@ inline void seed(StereoPath& p) {
   seed(p.ditherStateR);
 }
 
-// [audio thread] One processing call. The block setup happens for every
+// [audio thread] One processing call, in the floating-point environment the
+// sound is defined in, whatever the host's. The block setup happens for every
 // call, also one of no frames or without buffers, which then writes nothing.
 // Inputs may be the outputs: each frame's inputs are read before its outputs
 // are written.
 template <typename Sample>
 void processStereo(StereoPath& p, const Sample* inL, const Sample* inR, Sample* outL, Sample* outR,
                    std::int32_t frames, float A, float B, float C, double sampleRate) {
+  const ScopedFloatEnvironment environment(Subnormals::Kept);
   if (beginRecoveringBlock(p.smoother, p.mapping, A, B, C, sampleRate)) p.left = p.right = FilterChannel{};
   if (frames <= 0 || !inL || !inR || !outL || !outR) return;
 
