@@ -1,9 +1,18 @@
 #include "KaltroKernel.h"
 
+#include "kaltro/dither_pair.h"
 #include "kaltro/finite_output.h"
 #include "kaltro/float_environment.h"
 #include "kaltro/params.h"
 #include "kaltro/recovery.h"
+
+namespace {
+
+// The render call has flushing on already; this also pins the x87 unit the
+// 80-bit dither runs on, and the rounding.
+constexpr kaltro::Subnormals kAudioUnitSubnormals = kaltro::Subnormals::Flushed;
+
+}  // namespace
 
 void KaltroKernel::Reset() {
   mChannel = kaltro::FilterChannel{};
@@ -11,17 +20,19 @@ void KaltroKernel::Reset() {
   kaltro::seed(mDitherState);
 }
 
+void KaltroKernel::BeginSlice(Float64 sampleRate, float a, float b, float c) {
+  if (kaltro::beginRecoveringBlock(mSmoother, mMapping, a, b, c, sampleRate)) mChannel = kaltro::FilterChannel{};
+}
+
 void KaltroKernel::Process(const Float32* inSourceP, Float32* inDestP, UInt32 inFramesToProcess,
                            UInt32 inNumChannels, bool&) {
-  // The render call has flushing on already; this also pins the x87 unit
-  // the 80-bit dither runs on, and the rounding.
-  const kaltro::ScopedFloatEnvironment environment(kaltro::Subnormals::Flushed);
+  const kaltro::ScopedFloatEnvironment environment(kAudioUnitSubnormals);
   const Float64 sampleRate = GetSampleRate();
   // Read once per slice, in this order: a change lands at the next slice.
   const float a = GetParameter(kaltro::kParamA);
   const float b = GetParameter(kaltro::kParamB);
   const float c = GetParameter(kaltro::kParamC);
-  if (kaltro::beginRecoveringBlock(mSmoother, mMapping, a, b, c, sampleRate)) mChannel = kaltro::FilterChannel{};
+  BeginSlice(sampleRate, a, b, c);
 
   const int frames = static_cast<int>(inFramesToProcess);
   for (int remaining = frames - 1; remaining >= 0; --remaining) {
@@ -33,4 +44,41 @@ void KaltroKernel::Process(const Float32* inSourceP, Float32* inDestP, UInt32 in
     inDestP += inNumChannels;
   }
   kaltro::resetIfNotFinite(mChannel);
+}
+
+void KaltroKernel::ProcessPair(ausdk::AUKernelBase& inNext, const Float32* inSourceP, Float32* inDestP,
+                               const Float32* inNextSourceP, Float32* inNextDestP, UInt32 inFramesToProcess,
+                               UInt32 inNumChannels, bool&, bool&) {
+  auto& next = static_cast<KaltroKernel&>(inNext);
+  const kaltro::ScopedFloatEnvironment environment(kAudioUnitSubnormals);
+  // Both kernels read the one unit's rate and parameters, as each would.
+  const Float64 sampleRate = GetSampleRate();
+  const float a = GetParameter(kaltro::kParamA);
+  const float b = GetParameter(kaltro::kParamB);
+  const float c = GetParameter(kaltro::kParamC);
+  BeginSlice(sampleRate, a, b, c);
+  next.BeginSlice(sampleRate, a, b, c);
+  if (inFramesToProcess == 0) return;
+
+  // In locals, so that each call to sin need not store them back.
+  kaltro::FilterChannelPair channels = kaltro::pairOf(mChannel, next.mChannel);
+  const kaltro::ParamSmootherPair glide = kaltro::pairOf(mSmoother, next.mSmoother);
+  kaltro::DitherStatePair dither = {mDitherState, next.mDitherState};
+  const int frames = static_cast<int>(inFramesToProcess);
+  for (int remaining = frames - 1; remaining >= 0; --remaining) {
+    const kaltro::DoublePair x = kaltro::guard(
+        kaltro::pairOf(static_cast<double>(*inSourceP), static_cast<double>(*inNextSourceP)), dither);
+    const auto k = kaltro::blend(glide, remaining, frames);
+    const kaltro::DoublePair y = kaltro::tick(channels, x, k.f, k.r, k.g);
+    const kaltro::FloatPair out = kaltro::finiteOrZero(kaltro::ditherToFloatExtended(y, dither));
+    *inDestP = out[0];
+    *inNextDestP = out[1];
+    inSourceP += inNumChannels;
+    inNextSourceP += inNumChannels;
+    inDestP += inNumChannels;
+    inNextDestP += inNumChannels;
+  }
+  kaltro::unpairResettingNotFinite(channels, mChannel, next.mChannel);
+  mDitherState = dither[0];
+  next.mDitherState = dither[1];
 }

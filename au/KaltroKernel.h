@@ -1,5 +1,5 @@
 // One channel of Kaltro: the filter, its coefficient glide and its noise
-// source, driven once per render slice.
+// source, driven once per render slice, or two channels' kernels at once.
 #pragma once
 
 #include "ausdk/AUEffectBase.h"
@@ -16,8 +16,17 @@ class KaltroKernel : public ausdk::AUKernelBase {
   // Never touches ioSilence: the unit has no tail to report.
   void Process(const Float32* inSourceP, Float32* inDestP, UInt32 inFramesToProcess, UInt32 inNumChannels,
                bool& ioSilence) override;
+  // Both kernels' channels in the lanes of one pair, each lane bit for bit
+  // what Process gives that kernel: the same operations in half the
+  // instructions. inNext is a KaltroKernel of the same unit.
+  void ProcessPair(ausdk::AUKernelBase& inNext, const Float32* inSourceP, Float32* inDestP,
+                   const Float32* inNextSourceP, Float32* inNextDestP, UInt32 inFramesToProcess,
+                   UInt32 inNumChannels, bool& ioSilence, bool& ioNextSilence) override;
 
  private:
+  // The slice's block setup, with recovery, from the unit's parameters.
+  void BeginSlice(Float64 sampleRate, float a, float b, float c);
+
   kaltro::FilterChannel mChannel;
   kaltro::ParamSmoother mSmoother;
   kaltro::MappingCache mMapping;  // pow and sqrt only when a parameter or the rate moves

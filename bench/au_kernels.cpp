@@ -30,8 +30,8 @@ void AuKernels::run(const Setting& s, int sliceSize) {
   bool silence = false;
   for (int start = 0; start < kFrames; start += sliceSize) {
     const auto n = static_cast<UInt32>(std::min(sliceSize, kFrames - start));
-    unit_->left.Process(in_[0].data() + start, out_[0].data() + start, n, 1, silence);
-    unit_->right.Process(in_[1].data() + start, out_[1].data() + start, n, 1, silence);
+    unit_->left.ProcessPair(unit_->right, in_[0].data() + start, out_[0].data() + start, in_[1].data() + start,
+                            out_[1].data() + start, n, 1, silence, silence);
   }
 }
 

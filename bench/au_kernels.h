@@ -1,5 +1,5 @@
 // Two Audio Unit kernels, left and right, driven over the benchmark input
-// as the unit's render path drives them: one Process call per slice each.
+// as the unit's render path drives them: one ProcessPair call per slice.
 #pragma once
 
 #include <memory>

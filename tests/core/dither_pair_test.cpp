@@ -61,7 +61,54 @@ TEST(DitherPair, GuardAndDitherGiveEachLaneTheOneChannelBits) {
       EXPECT_TRUE(sameBits(ditherToFloat(right, oneR), dithered[1]));
       EXPECT_EQ(oneL, both[0]);
       EXPECT_EQ(oneR, both[1]);
+
+      DitherState extL = a, extR = b;
+      DitherStatePair extBoth = states;
+      const FloatPair extended = ditherToFloatExtended(DoublePair{left, right}, extBoth);
+      EXPECT_TRUE(sameBits(ditherToFloatExtended(left, extL), extended[0]));
+      EXPECT_TRUE(sameBits(ditherToFloatExtended(right, extR), extended[1]));
+      EXPECT_EQ(extL, extBoth[0]);
+      EXPECT_EQ(extR, extBoth[1]);
     }
+  }
+}
+
+// Near a point halfway between two floats the extended form may part from
+// the double one; a lane there must take the one-channel form, whatever the
+// other lane holds.
+TEST(DitherPair, ExtendedDitherNearFloatMidpointsGivesEachLaneTheOneChannelBits) {
+  for (int e = -120; e <= 120; e += 11) {
+    for (DitherState start : kStates) {
+      const DitherState next = nextDitherState(start);
+      const double noise = (static_cast<double>(nextDitherState(next)) - kDitherCentre) * kDitherScale * std::ldexp(1.0, e + 62);
+      const double midpoint = std::ldexp(0.75, e) + std::ldexp(1.0, e - 25);
+      for (int k = -80; k <= 80; k += 4) {
+        const double nearMidpoint = midpoint - noise + k * std::ldexp(1.0, e - 53);
+        for (double other : {0.3, nearMidpoint}) {
+          DitherState l = start, r = next;
+          DitherStatePair both = {start, next};
+          const FloatPair out = ditherToFloatExtended(DoublePair{other, nearMidpoint}, both);
+          EXPECT_TRUE(sameBits(ditherToFloatExtended(other, l), out[0])) << std::hexfloat << nearMidpoint;
+          EXPECT_TRUE(sameBits(ditherToFloatExtended(nearMidpoint, r), out[1])) << std::hexfloat << nearMidpoint;
+        }
+      }
+    }
+  }
+  // Outputs where the extended and the double sums round to different
+  // floats, in either lane.
+  struct Case {
+    double y;
+    DitherState state;
+    float extendedForm;
+  } parting[] = {
+      {0x1.000002a10f2ccp+0, 3317368818u, 0x1.0p+0f},
+      {0x1.00000027f72ecp+0, 728331504u, 0x1.0p+0f},
+      {0x1.000002504f2efp+0, 1219644712u, 0x1.0p+0f},
+  };
+  for (const Case& c : parting) {
+    DitherStatePair first = {c.state, 1u}, second = {1u, c.state};
+    EXPECT_EQ(c.extendedForm, ditherToFloatExtended(DoublePair{c.y, 0.3}, first)[0]) << std::hexfloat << c.y;
+    EXPECT_EQ(c.extendedForm, ditherToFloatExtended(DoublePair{0.3, c.y}, second)[1]) << std::hexfloat << c.y;
   }
 }
 

@@ -47,4 +47,28 @@ inline FloatPair ditherToFloat(DoublePair y, DitherStatePair& s) {
   return __builtin_convertvector(y + (toDouble(s) - kDitherCentre) * factor, FloatPair);
 }
 
+// The extended form for two channels: where both floats are normal and both
+// double sums lie clear of a float midpoint, which is nearly always, the
+// double sums' floats, as the one-channel form's fast path gives them;
+// otherwise each lane by the one-channel form.
+inline FloatPair ditherToFloatExtended(DoublePair y, DitherStatePair& s) {
+  const FloatPair rounded = __builtin_convertvector(y, FloatPair);
+  std::uint64_t bits;
+  std::memcpy(&bits, &rounded, sizeof bits);
+  const unsigned biasedL = (bits >> 23) & 0xFFu, biasedR = (bits >> 55) & 0xFFu;
+  if (biasedL - 1u < 0xFEu && biasedR - 1u < 0xFEu) {
+    const DitherStatePair next = nextDitherState(s);
+    const DoublePair factor = {kNoiseFactors.byBiasedExponent[biasedL], kNoiseFactors.byBiasedExponent[biasedR]};
+    const DoublePair z = y + (toDouble(next) - kDitherCentre) * factor;
+    if (roundsToFloatAlike(z[0]) && roundsToFloatAlike(z[1])) {
+      s = next;
+      return __builtin_convertvector(z, FloatPair);
+    }
+  }
+  DitherState left = s[0], right = s[1];
+  const FloatPair out = {ditherToFloatExtended(y[0], left), ditherToFloatExtended(y[1], right)};
+  s = DitherStatePair{left, right};
+  return out;
+}
+
 }  // namespace kaltro

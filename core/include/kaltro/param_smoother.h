@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kaltro/double_pair.h"
 #include "kaltro/exact_arithmetic.h"
 
 namespace kaltro {
@@ -21,11 +22,26 @@ struct ParamSmoother {
   double gainEnd = 1.0;
 };
 
-struct Coefficients {
-  double f;  // frequency coefficient
-  double r;  // damping coefficient
-  double g;  // output gain
+// Two smoothers side by side, lane 0 the first: for two channels that each
+// glide on their own, run in the lanes of one pair.
+struct ParamSmootherPair {
+  DoublePair freqStart, freqEnd, resoStart, resoEnd, gainStart, gainEnd;
 };
+
+inline ParamSmootherPair pairOf(const ParamSmoother& a, const ParamSmoother& b) {
+  return {pairOf(a.freqStart, b.freqStart), pairOf(a.freqEnd, b.freqEnd),   pairOf(a.resoStart, b.resoStart),
+          pairOf(a.resoEnd, b.resoEnd),     pairOf(a.gainStart, b.gainStart), pairOf(a.gainEnd, b.gainEnd)};
+}
+
+// Value is double, or DoublePair for two smoothers' coefficients side by side.
+template <typename Value>
+struct BasicCoefficients {
+  Value f;  // frequency coefficient
+  Value r;  // damping coefficient
+  Value g;  // output gain
+};
+
+using Coefficients = BasicCoefficients<double>;
 
 // Nearest double to 1/44100: the rate is multiplied by it, never divided by
 // 44100, so the exponent is 1 + rate/44100 rounded exactly this way.
@@ -103,13 +119,15 @@ class MappingCache {
 };
 
 // remaining counts down from frames - 1 at the first sample to 0 at the last,
-// which therefore uses the end values exactly.
-inline Coefficients blend(const ParamSmoother& s, int remaining, int frames) {
+// which therefore uses the end values exactly. Smoother is ParamSmoother, or
+// a ParamSmootherPair whose lanes each blend as one smoother.
+template <typename Smoother>
+inline auto blend(const Smoother& s, int remaining, int frames) {
   const double t = static_cast<double>(remaining) / static_cast<double>(frames);
   const double u = 1.0 - t;
-  return {t * s.freqStart + u * s.freqEnd,
-          t * s.resoStart + u * s.resoEnd,
-          u * s.gainEnd + t * s.gainStart};
+  return BasicCoefficients<decltype(s.freqStart)>{t * s.freqStart + u * s.freqEnd,
+                                                  t * s.resoStart + u * s.resoEnd,
+                                                  u * s.gainEnd + t * s.gainStart};
 }
 
 }  // namespace kaltro

@@ -152,11 +152,23 @@ OSStatus AUEffectBase::Render(AudioUnitRenderActionFlags& ioActionFlags, const A
 OSStatus AUEffectBase::ProcessScheduledSlice(void* inUserData, UInt32 inStartFrameInBuffer,
                                              UInt32 inSliceFramesToProcess, UInt32) {
   auto& slice = *static_cast<SliceBuffers*>(inUserData);
-  for (std::size_t channel = 0; channel < mKernelList.size(); ++channel) {
+  const auto source = [&](std::size_t channel) {
+    return static_cast<const Float32*>(slice.input.mBuffers[channel].mData) + inStartFrameInBuffer;
+  };
+  const auto dest = [&](std::size_t channel) {
+    return static_cast<Float32*>(slice.output.mBuffers[channel].mData) + inStartFrameInBuffer;
+  };
+  const std::size_t kernels = mKernelList.size();
+  std::size_t channel = 0;
+  for (; channel + 1 < kernels; channel += 2) {
+    bool silence = slice.inputSilent, nextSilence = slice.inputSilent;
+    mKernelList[channel]->ProcessPair(*mKernelList[channel + 1], source(channel), dest(channel), source(channel + 1),
+                                      dest(channel + 1), inSliceFramesToProcess, 1, silence, nextSilence);
+    slice.outputSilent = slice.outputSilent && silence && nextSilence;
+  }
+  if (channel < kernels) {
     bool silence = slice.inputSilent;
-    const auto* source = static_cast<const Float32*>(slice.input.mBuffers[channel].mData) + inStartFrameInBuffer;
-    auto* dest = static_cast<Float32*>(slice.output.mBuffers[channel].mData) + inStartFrameInBuffer;
-    mKernelList[channel]->Process(source, dest, inSliceFramesToProcess, 1, silence);
+    mKernelList[channel]->Process(source(channel), dest(channel), inSliceFramesToProcess, 1, silence);
     slice.outputSilent = slice.outputSilent && silence;
   }
   return noErr;
