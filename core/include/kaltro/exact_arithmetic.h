@@ -12,4 +12,9 @@
 #error "Kaltro's core needs SSE2 double arithmetic on i386 (-msse2 -mfpmath=sse), not x87"
 #endif
 
+// MMX registers are the x87's, which the C library's sin and pow may compute on.
+#if defined(__i386__) && defined(__MMX__)
+#error "Kaltro's core needs MMX off on i386 (-mno-mmx): the pair types would use the x87's registers"
+#endif
+
 static_assert(FLT_EVAL_METHOD == 0, "float and double expressions must be evaluated in their own type");
