@@ -2,9 +2,13 @@
  * input k+1 (wrapping round) plus parameter k, so a render reveals the
  * channel routing and the parameter values block by block. It has only the
  * 32-bit process call. PROBE_CHANNELS (default 2) sets its inputs, outputs
- * and parameters alike. */
+ * and parameters alike; PROBE_BLOCK_DELAY_US, if set, makes each process call
+ * take that long, so that a render of a short file lasts long enough to be
+ * interrupted, and PROBE_CRASH_AT_CALL makes that process call crash, as a
+ * faulty plug-in does. */
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "vst2/aeffect.h"
 
@@ -45,6 +49,13 @@ static float KALTRO_VST_CALL getParameter(AEffect* effect, int32_t index) {
 
 static void KALTRO_VST_CALL processReplacing(AEffect* effect, float** inputs, float** outputs, int32_t frames) {
   const Probe* probe = (const Probe*)effect->object;
+#ifdef PROBE_BLOCK_DELAY_US
+  usleep(PROBE_BLOCK_DELAY_US);
+#endif
+#ifdef PROBE_CRASH_AT_CALL
+  static int calls = 0;
+  if (++calls == PROBE_CRASH_AT_CALL) *(volatile int*)NULL = 0;
+#endif
   for (int k = 0; k < PROBE_CHANNELS; ++k) {
     const float* in = inputs[(k + 1) % PROBE_CHANNELS];
     for (int32_t i = 0; i < frames; ++i) outputs[k][i] = in[i] + probe->params[k];

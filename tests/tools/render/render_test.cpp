@@ -5,113 +5,30 @@
 // refuses.
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "built_vst_plugin.h"
+#include "render_fixture.h"
 #include "vsthost/hosted_effect.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kRate = 44100;
-constexpr int kFloatWav = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-
-struct Audio {
-  int format = 0;
-  int channels = 0;
-  int rate = 0;
-  std::vector<double> samples;  // interleaved
-  size_t frames() const { return channels ? samples.size() / static_cast<size_t>(channels) : 0; }
-  double at(size_t frame, int channel) const { return samples[frame * static_cast<size_t>(channels) + channel]; }
-};
-
-// Integer formats are written from exact integers, so that what is read
-// back is the same value whatever a writer's float scaling.
-void writeAudio(const std::string& path, int format, int channels, const std::vector<double>& samples) {
-  SF_INFO info{};
-  info.format = format;
-  info.channels = channels;
-  info.samplerate = kRate;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_TRUE(file) << path << ": " << sf_strerror(nullptr);
-  const sf_count_t frames = static_cast<sf_count_t>(samples.size() / channels);
-  const int subtype = format & SF_FORMAT_SUBMASK;
-  sf_count_t written = 0;
-  if (subtype == SF_FORMAT_FLOAT) {
-    written = sf_writef_double(file, samples.data(), frames);
-  } else {
-    std::vector<int> ints;
-    for (double x : samples) ints.push_back(static_cast<int>(std::ldexp(x, 31)));
-    written = sf_writef_int(file, ints.data(), frames);
-  }
-  EXPECT_EQ(written, frames);
-  EXPECT_EQ(sf_close(file), 0);
-}
-
-Audio readAudio(const std::string& path) {
-  Audio audio;
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  EXPECT_TRUE(file) << path << ": " << sf_strerror(nullptr);
-  if (!file) return audio;
-  audio.format = info.format;
-  audio.channels = info.channels;
-  audio.rate = info.samplerate;
-  audio.samples.resize(static_cast<size_t>(info.frames * info.channels));
-  EXPECT_EQ(sf_readf_double(file, audio.samples.data(), info.frames), info.frames);
-  sf_close(file);
-  return audio;
-}
+using namespace render_test;
 
 std::vector<float> readFloats(const std::string& path) {
   const Audio audio = readAudio(path);
   return std::vector<float>(audio.samples.begin(), audio.samples.end());  // exact for float files
-}
-
-// A signal rounded to what a 16-bit file holds: a swept sine with noise on
-// the left, a detuned saw on the right.
-std::vector<double> testSignal(size_t frames, int channels) {
-  std::vector<double> x;
-  uint32_t noise = 0x1234567u;
-  for (size_t i = 0; i < frames; ++i) {
-    noise ^= noise << 13;
-    noise ^= noise >> 17;
-    noise ^= noise << 5;
-    const double t = static_cast<double>(i) / kRate;
-    const double left = 0.5 * std::sin(2000.0 * t * t + 300.0 * t) + 0.2 * (static_cast<int32_t>(noise) * 0x1p-31);
-    const double right = 0.6 * (2.0 * std::fmod(110.3 * t, 1.0) - 1.0);
-    x.push_back(std::floor(left * 32768.0) / 32768.0);
-    if (channels == 2) x.push_back(std::floor(right * 32768.0) / 32768.0);
-  }
-  return x;
-}
-
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string quoted(const std::string& text) {
-  std::string q = "'";
-  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
 }
 
 ::testing::AssertionResult sameBits(const std::vector<float>& expected, const std::vector<float>& actual) {
@@ -173,57 +90,6 @@ std::vector<float> processDirectly(const std::vector<float>& interleaved, const 
   }
   return result;
 }
-
-class RenderTest : public ::testing::Test {
- protected:
-  struct Run {
-    int status;
-    std::string out;
-    std::string err;
-  };
-
-  void SetUp() override {
-    char pattern[] = "/tmp/kaltro-render-test-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-  Run run(const std::string& tool, const std::vector<std::string>& args) const {
-    const std::string errPath = path("stderr.txt");
-    std::string command = quoted(tool);
-    for (const std::string& arg : args) command += " " + quoted(arg);
-    command += " 2>" + quoted(errPath) + " </dev/null";
-    Run result{-1, "", ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-      ADD_FAILURE() << "cannot run " << command;
-      return result;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int wait = pclose(pipe);
-    result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
-    result.err = fileBytes(errPath);
-    fs::remove(errPath);
-    return result;
-  }
-
-  Run render(const std::vector<std::string>& args) const { return run(KALTRO_RENDER_PATH, args); }
-
-  // A render that must work, and say nothing on a short file.
-  void expectRenders(const std::vector<std::string>& args) const {
-    const Run r = render(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "");
-  }
-
-  fs::path dir_;
-};
 
 TEST_F(RenderTest, OurPluginRendersExactlyWhatItGivesWhenDrivenDirectly) {
   struct Case {

@@ -8,14 +8,19 @@
 #include <memory>
 #include <string>
 
+#include "descriptor_io.h"
+
 namespace render {
 
 class SoundFile {
  public:
-  // Null, and a reason in error, if path is no audio file libsndfile reads.
+  // Null, and a reason in error, if path is no regular file, no audio file
+  // libsndfile reads, or holds fewer frames than its header promises.
   static std::unique_ptr<SoundFile> openRead(const std::string& path, std::string& error);
-  // Creates or truncates path. Integer formats clip rather than wrap.
-  static std::unique_ptr<SoundFile> openWrite(const std::string& path, int format, int channels,
+  // Writes into fd, an empty file open for reading and writing that the
+  // caller keeps and closes; name is what messages call it. Integer formats
+  // clip rather than wrap; RF64 stays a plain WAV if it turns out to fit.
+  static std::unique_ptr<SoundFile> openWrite(int fd, const std::string& name, int format, int channels,
                                               int sampleRate, std::string& error);
   // Whether libsndfile can write format with this channel count and rate.
   static bool canWrite(int format, int channels, int sampleRate);
@@ -30,21 +35,28 @@ class SoundFile {
   int format() const { return info_.format; }
   const std::string& path() const { return path_; }
 
-  // Interleaved frames; reads return fewer at the end of the file (0 there
-  // or on an error, which lastError() then names).
+  // Interleaved frames; reads return fewer at the end of the file, and
+  // hasError() then tells an error from the end.
   int64_t read(float* frames, int64_t count) { return sf_readf_float(file_, frames, count); }
   int64_t read(double* frames, int64_t count) { return sf_readf_double(file_, frames, count); }
   int64_t write(const float* frames, int64_t count) { return sf_writef_float(file_, frames, count); }
   int64_t write(const double* frames, int64_t count) { return sf_writef_double(file_, frames, count); }
+
+  bool hasError() const { return systemFailed() || sf_error(file_) != SF_ERR_NO_ERROR; }
+  // Whether the file itself could not be read or written, rather than its
+  // contents not be decoded or encoded.
+  bool systemFailed() const { return io_->error() != 0; }
+  // The system's reason if it failed, else libsndfile's.
   std::string lastError() const;
-  bool hasError() const { return sf_error(file_) != SF_ERR_NO_ERROR; }
 
   // Closes the file and reports whether everything reached it.
   bool close(std::string& error);
 
  private:
-  SoundFile(SNDFILE* file, const SF_INFO& info, std::string path) : file_(file), info_(info), path_(std::move(path)) {}
+  SoundFile(std::unique_ptr<DescriptorIo> io, int ownedFd, SNDFILE* file, const SF_INFO& info, std::string path);
 
+  std::unique_ptr<DescriptorIo> io_;  // libsndfile holds its address
+  int ownedFd_;                       // -1 if the caller keeps the descriptor
   SNDFILE* file_;
   SF_INFO info_;
   std::string path_;

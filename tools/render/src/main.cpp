@@ -5,9 +5,14 @@
 
 #include "audio_file.h"
 #include "options.h"
+#include "output_format.h"
+#include "output_target.h"
 #include "parameters.h"
+#include "plugin_guard/crash_report.h"
 #include "progress.h"
 #include "render.h"
+#include "signal_cleanup.h"
+#include "staged_output.h"
 #include "vsthost/hosted_effect.h"
 
 namespace {
@@ -58,10 +63,14 @@ int run(const render::Options& options) {
       return fail(kExitFailed, "will not overwrite " + *source + ": " + options.output + " is the same file");
     }
   }
-  const int format = options.floatWav ? (SF_FORMAT_WAV | SF_FORMAT_FLOAT) : input->format();
-  if (!render::SoundFile::canWrite(format, input->channels(), input->sampleRate())) {
-    return fail(kExitFailed, "cannot write " + render::formatName(format) + " files: use --float-wav");
+  const auto target = render::findOutputTarget(options.output, error);
+  if (!target) return fail(kExitFailed, error);
+  const int chosenFormat = options.floatWav ? (SF_FORMAT_WAV | SF_FORMAT_FLOAT) : input->format();
+  if (!render::SoundFile::canWrite(chosenFormat, input->channels(), input->sampleRate())) {
+    return fail(kExitFailed, "cannot write " + render::formatName(chosenFormat) + " files: use --float-wav");
   }
+  const auto format = render::formatForLength(chosenFormat, input->channels(), input->frames(), error);
+  if (!format) return fail(kExitFailed, error);
 
   auto module = vsthost::PluginModule::load(options.plugin, error);
   if (!module) return fail(kExitFailed, error);
@@ -80,17 +89,19 @@ int run(const render::Options& options) {
   for (const render::FixedParam& p : params.fixed) effect->setParameter(p.index, p.value);
   for (const render::RampedParam& r : params.ramps) effect->setParameter(r.index, r.from);
 
-  auto output = render::SoundFile::openWrite(options.output, format, input->channels(), input->sampleRate(), error);
-  if (!output) return fail(kExitFailed, error);
+  // Whatever OUTPUT held stays as it was until the whole render has worked.
+  const auto failKeeping = [&](const std::string& message) {
+    return fail(kExitFailed, message + (target->exists ? " (" + options.output + " is left as it was)" : ""));
+  };
+  auto staged = render::StagedOutput::create(*target, error);
+  if (!staged) return failKeeping(error);
+  auto output = render::SoundFile::openWrite(staged->descriptor(), options.output, *format, input->channels(),
+                                             input->sampleRate(), error);
+  if (!output) return failKeeping(error);
   render::Progress progress(options.input, input->frames(), input->sampleRate(), options.quiet);
   const render::RenderJob job{*effect, *input, *output, options.blockSize, options.precision, params.ramps, progress};
-  const bool rendered = render::renderFile(job, error);
-  std::string closeError;
-  const bool closed = output->close(closeError);
-  if (!rendered || !closed) {
-    std::remove(options.output.c_str());  // no half-written file
-    return fail(kExitFailed, rendered ? closeError : error);
-  }
+  if (!render::renderFile(job, error)) return failKeeping(error);
+  if (!output->close(error) || !staged->commit(error)) return failKeeping(error);
   return 0;
 }
 
@@ -113,5 +124,9 @@ int main(int argc, char** argv) {
     case render::ParseOutcome::Run:
       break;
   }
+  // The crash report first: the cleanup removes the new file on a crash and
+  // then hands the fault on to it.
+  plugin_guard::installCrashReport("kaltro-render");
+  render::installSignalCleanup();
   return run(options);
 }

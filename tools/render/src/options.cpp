@@ -29,7 +29,23 @@ const char kUsage[] =
     "  --seed N               seeds the C library's rand() before the effect is made,\n"
     "                         for plug-ins that seed noise from it (default 1)\n"
     "  --quiet                no progress line\n"
-    "  --help                 this text\n";
+    "  --help                 this text\n"
+    "\n"
+    "output:\n"
+    "  OUTPUT is written as a new hidden file beside it, renamed over OUTPUT only\n"
+    "  once the whole render has worked. A render that fails (INPUT unreadable,\n"
+    "  damaged, or holding fewer frames than its header says; a plug-in or write\n"
+    "  error; a full disk) or is stopped by a signal removes that file and leaves\n"
+    "  an existing OUTPUT as it was. A replaced OUTPUT keeps its permissions (and\n"
+    "  owner, where allowed); other hard links to it keep the old content.\n"
+    "  OUTPUT must be a regular file or a new name: a directory, device, named\n"
+    "  pipe or socket is refused, as is INPUT or PLUGIN under any name. A symbolic\n"
+    "  link is followed to the regular file it names, which is replaced; the link\n"
+    "  stays. A WAV past 4 GiB is written as RF64; an AIFF or other format that\n"
+    "  cannot hold so much is refused before anything is written.\n"
+    "\n"
+    "exit status: 0 done, 1 failed, 2 bad command line; a signal ends the render\n"
+    "  as it would any program, once its file is removed.\n";
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "render.h"
 
 #include <algorithm>
+#include <string>
 
 namespace render {
 
@@ -66,6 +67,14 @@ class Buffers {
   std::vector<Sample*> outputPointers_;
 };
 
+// A file that cannot be read, told apart from one whose contents cannot be
+// decoded.
+std::string readFailure(const SoundFile& input, int64_t framesRead) {
+  if (input.systemFailed()) return "cannot read " + input.path() + ": " + input.lastError();
+  return "cannot decode " + input.path() + " after " + std::to_string(framesRead) + " of its " +
+         std::to_string(input.frames()) + " frames: " + input.lastError();
+}
+
 template <typename Sample>
 bool renderLoop(const RenderJob& job, std::string& error) {
   const AEffect& record = job.effect.record();
@@ -76,12 +85,14 @@ bool renderLoop(const RenderJob& job, std::string& error) {
   while (done < total) {
     const int64_t want = std::min<int64_t>(job.blockSize, total - done);
     const int64_t got = job.input.read(buffers.interleaved(), want);
+    if (job.input.hasError()) {
+      error = readFailure(job.input, done);
+      return false;
+    }
     if (got <= 0) {
-      if (job.input.hasError()) {
-        error = "cannot read " + job.input.path() + ": " + job.input.lastError();
-        return false;
-      }
-      break;  // shorter than its header said
+      error = job.input.path() + " is truncated or damaged: it ends after " + std::to_string(done) + " of the " +
+              std::to_string(total) + " frames its header promises";
+      return false;
     }
     buffers.spread(static_cast<size_t>(got));
     for (const RampedParam& ramp : job.ramps) {
@@ -92,7 +103,7 @@ bool renderLoop(const RenderJob& job, std::string& error) {
       return false;
     }
     buffers.gather(static_cast<size_t>(got));
-    if (job.output.write(buffers.interleaved(), got) != got) {
+    if (job.output.write(buffers.interleaved(), got) != got || job.output.hasError()) {
       error = "cannot write " + job.output.path() + ": " + job.output.lastError();
       return false;
     }

@@ -31,7 +31,8 @@ struct RenderJob {
 // Before each block, every ramp is set to its value at the block's last
 // frame; a mono file feeds the first two plug-in inputs and gets output 0.
 // The effect must be started with job.blockSize and take the file's
-// channels. False, with a reason, if a read, process call or write fails.
+// channels. False, with a reason, if a read, process call or write fails,
+// or the input holds fewer frames than its header says.
 bool renderFile(const RenderJob& job, std::string& error);
 
 }  // namespace render
