@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
 # kaltro-vsthost as a plug-in developer uses it: on our plug-in, on
-# third-party plug-ins, and on files that are no plug-in at all.
-# Usage: vsthost_cli_test.sh PLUGIN NOT_A_PLUGIN MISSING THIRD_PARTY_DIR -- HOST_COMMAND...
+# third-party plug-ins, on files that are no plug-in at all, on plug-ins
+# broken in ways that would crash a host, and on other platforms' binaries.
+# Usage: vsthost_cli_test.sh PLUGIN NOT_A_PLUGIN MISSING THIRD_PARTY_DIR BROKEN_DIR PREFIX HOST_KIND CRASH_STATUS
+#          OTHER_BITNESS -- HOST_COMMAND...
+#   BROKEN_DIR    the folder of the broken_* plug-ins, as this shell sees it;
+#                 the other platforms' binary headers are written there too
+#   PREFIX        what the host needs before such a path (Z: under wine)
+#   HOST_KIND     linux64, win64 or win32
+#   CRASH_STATUS  the exit statuses (an extended regex) after a plug-in crash
+#   OTHER_BITNESS for a Windows host, the other Windows build's plug-in, as
+#                 this shell sees it; checked if it exists
 set -uo pipefail
-plugin=$1 not_plugin=$2 missing=$3 third_party=$4
-shift 5
+plugin=$1 not_plugin=$2 missing=$3 third_party=$4 broken=$5 prefix=$6 kind=$7 crash_status=$8 other=$9
+shift 10
 host=("$@")
+ext=${plugin##*.}
 failures=0
 
-check() {  # check NAME EXPECTED_STATUS PATTERN ARGS...
+check() {  # check NAME EXPECTED_STATUS PATTERN ARGS...; the status is an extended regex
   local name=$1 expected=$2 pattern=$3
   shift 3
   local out status
   out=$("${host[@]}" "$@" 2>&1)
   status=$?
-  if [ "$status" -ne "$expected" ] || ! grep -qE -- "$pattern" <<<"$out"; then
+  if ! [[ $status =~ ^($expected)$ ]] || ! grep -qE -- "$pattern" <<<"$out"; then
     echo "FAIL: $name: exit $status (expected $expected), output:"
     echo "$out" | head -20
     failures=$((failures + 1))
@@ -31,6 +41,63 @@ check "missing file" 1 "cannot load" info "$missing"
 check "not a plug-in" 1 "is no VST 2 plug-in" info "$not_plugin"
 check "usage" 2 "usage: kaltro-vsthost" list "$plugin"
 check "bad option" 2 "unknown option --bogus" info "$plugin" --bogus
+
+# Headers of a shared library for each platform, enough for a loader to
+# read what the file is built for.
+elf() {  # elf CLASS MACHINE (octal escapes)
+  printf "\177ELF$1\001\001\000\000\000\000\000\000\000\000\000\003\000$2\001\000\000\000"
+  head -c 32 /dev/zero
+}
+pe() {  # pe MACHINE: a DOS header pointing at the PE header right after it
+  printf 'MZ'
+  head -c 58 /dev/zero
+  printf "\100\000\000\000PE\000\000$1"
+  head -c 400 /dev/zero
+}
+elf '\001' '\003\000' >"$broken/i386.elf"
+elf '\002' '\076\000' >"$broken/x86-64.elf"
+pe '\114\001' >"$broken/i386.dll"
+pe '\144\206' >"$broken/x86-64.dll"
+
+crash_signal="\((signal 11|exception 0xC0000005)\)"
+illegal_instruction="\((signal 4|exception 0xC000001D)\)"
+# FILE in BROKEN_DIR | exit status (crash: after a plug-in crash) | what the message must say
+cases="broken_data_entry.$ext|1|broken_data_entry\.$ext: entry VSTPluginMain is not code
+broken_entry_returns_one.$ext|1|broken_entry_returns_one\.$ext: VSTPluginMain returned 0x1, not a readable effect record
+broken_entry_returns_unreadable.$ext|1|broken_entry_returns_unreadable\.$ext: VSTPluginMain returned 0x[0-9a-f]+, not a readable
+broken_wrong_magic.$ext|1|broken_wrong_magic\.$ext: VSTPluginMain returned something that is not a VST 2 effect \(magic 0x4e6f7065\)
+broken_dispatcher_is_data.$ext|1|broken_dispatcher_is_data\.$ext: the effect's dispatcher is not code
+broken_entry_crashes.$ext|crash|^kaltro-vsthost: plug-in .*broken_entry_crashes\.$ext crashed in VSTPluginMain $illegal_instruction
+broken_dispatcher_crashes.$ext|crash|^kaltro-vsthost: plug-in .*broken_dispatcher_crashes\.$ext crashed in effGetParamName $crash_signal"
+case $kind in
+  linux64) cases+="
+i386.elf|1|i386\.elf is a 32-bit \(i386\) ELF library; this host loads x86-64 Linux libraries
+i386.dll|1|i386\.dll is a 32-bit \(i386\) DLL; this host loads x86-64 Linux libraries
+x86-64.elf|1|cannot load .*x86-64\.elf: " ;;
+  win64) cases+="
+i386.dll|1|i386\.dll is a 32-bit \(i386\) DLL; this host is 64-bit: use the 32-bit kaltro-vsthost\.exe
+x86-64.elf|1|x86-64\.elf is a 64-bit \(x86-64\) ELF library; this host loads x86-64 DLLs
+x86-64.dll|1|cannot load .*x86-64\.dll \(Windows error" ;;
+  win32) cases+="
+x86-64.dll|1|x86-64\.dll is a 64-bit \(x86-64\) DLL; this host is 32-bit: use the 64-bit kaltro-vsthost\.exe
+i386.elf|1|i386\.elf is a 32-bit \(i386\) ELF library; this host loads i386 DLLs
+i386.dll|1|cannot load .*i386\.dll \(Windows error" ;;
+esac
+while IFS='|' read -r file status pattern; do
+  [ "$status" = crash ] && status=$crash_status
+  check "$file" "$status" "$pattern" info "$prefix$broken/$file"
+done <<<"$cases"
+
+if [ -e "$other" ]; then
+  case $kind in
+    win64) check "other build's plug-in" 1 "Kaltro32\.dll is a 32-bit \(i386\) DLL; this host is 64-bit: use the 32-bit" \
+      info "$prefix$other" ;;
+    win32) check "other build's plug-in" 1 "Kaltro64\.dll is a 64-bit \(x86-64\) DLL; this host is 32-bit: use the 64-bit" \
+      info "$prefix$other" ;;
+  esac
+elif [ "$other" != "-" ]; then
+  echo "skipped: the other build's plug-in, not built at $other"
+fi
 
 if [ "$third_party" != "-" ]; then
   count=0

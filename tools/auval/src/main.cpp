@@ -4,13 +4,18 @@
 //
 // Usage: kaltro-auval PATH/TO/Unit.component
 // Exit status: 0 when every phase passes, 1 when one fails, 2 when the
-// bundle cannot be loaded.
+// bundle cannot be loaded, 3 when the unit crashes (the message names the
+// call it crashed in).
 #include <cstdio>
 #include <exception>
 
 #include "Validation.h"
+#include "plugin_guard/crash_report.h"
+
+static_assert(plugin_guard::kPluginCrashStatus == 3, "the exit statuses above name it");
 
 int main(int argc, char** argv) {
+  plugin_guard::installCrashReport("kaltro-auval");
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s PATH/TO/Unit.component\n", argv[0]);
     return 2;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "plugin_guard/crash_report.h"
 #include "vsthost/hosted_effect.h"
 
 namespace {
@@ -12,7 +13,10 @@ const char kUsage[] =
     "usage: kaltro-vsthost info PLUGIN [--can-do TEXT]...\n"
     "  Loads the VST 2 plug-in binary PLUGIN, creates one effect through its\n"
     "  entry point and prints its record, identity, capabilities, program name\n"
-    "  and parameters. --can-do adds capability texts to the ones asked.\n";
+    "  and parameters. --can-do adds capability texts to the ones asked.\n"
+    "Exit status: 0 when all is printed, 1 when PLUGIN cannot be loaded or is\n"
+    "no usable VST 2 plug-in, 2 for a usage error, 3 when the plug-in crashed\n"
+    "(the message names the call it crashed in).\n";
 
 std::string fourCC(int32_t code) {
   std::string s;
@@ -101,7 +105,10 @@ int info(const std::string& path, const std::vector<std::string>& extraCanDos) {
 
 }  // namespace
 
+static_assert(plugin_guard::kPluginCrashStatus == 3, "the usage text names the status");
+
 int main(int argc, char** argv) {
+  plugin_guard::installCrashReport("kaltro-vsthost");
   if (argc < 3 || std::strcmp(argv[1], "info") != 0) {
     std::fputs(kUsage, stderr);
     return 2;

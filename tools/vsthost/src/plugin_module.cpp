@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "plugin_guard/binary_format.h"
+#include "plugin_guard/foreign_memory.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -14,7 +17,13 @@ namespace {
 #if defined(_WIN32)
 void* openModule(const std::string& path, std::string& error) {
   HMODULE handle = LoadLibraryA(path.c_str());
-  if (!handle) error = "cannot load " + path + " (Windows error " + std::to_string(GetLastError()) + ")";
+  if (!handle) {
+    // Not only after ERROR_BAD_EXE_FORMAT: wine answers a Linux library
+    // with ERROR_MOD_NOT_FOUND.
+    const DWORD code = GetLastError();
+    const std::string reason = plugin_guard::otherPlatformReason(path);
+    error = !reason.empty() ? reason : "cannot load " + path + " (Windows error " + std::to_string(code) + ")";
+  }
   return reinterpret_cast<void*>(handle);
 }
 void* findSymbol(void* handle, const char* name) {
@@ -26,7 +35,11 @@ void* openModule(const std::string& path, std::string& error) {
   // A bare file name would make dlopen search the library path instead.
   const std::string where = path.find('/') == std::string::npos ? "./" + path : path;
   void* handle = dlopen(where.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) error = std::string("cannot load ") + path + ": " + dlerror();
+  if (!handle) {
+    const std::string loader = dlerror();
+    const std::string reason = plugin_guard::otherPlatformReason(path);
+    error = !reason.empty() ? reason : "cannot load " + path + ": " + loader;
+  }
   return handle;
 }
 void* findSymbol(void* handle, const char* name) { return dlsym(handle, name); }
@@ -44,6 +57,11 @@ std::unique_ptr<PluginModule> PluginModule::load(const std::string& path, std::s
   for (const char* name : onlyEntry ? std::vector<const char*>(only, only + 1)
                                     : std::vector<const char*>(standard, standard + 2)) {
     if (void* symbol = findSymbol(handle, name)) {
+      if (!plugin_guard::isCode(symbol)) {
+        closeModule(handle);
+        error = path + ": entry " + name + " is not code";
+        return nullptr;
+      }
       auto entry = reinterpret_cast<VstPluginMainProc>(symbol);
       return std::unique_ptr<PluginModule>(new PluginModule(handle, entry, name, path));
     }

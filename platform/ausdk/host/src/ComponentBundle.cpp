@@ -6,8 +6,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "BundleExecutable.h"
+#include "InstanceRecord.h"
 #include "ausdk/AudioUnitCalls.h"
 #include "ausdk/PropertyListXML.h"
+#include "plugin_guard/binary_format.h"
+#include "plugin_guard/foreign_memory.h"
 
 namespace ausdk::host {
 namespace {
@@ -26,7 +30,7 @@ const std::string& StringAt(const PropertyList& dict, const char* key, const std
   return *value->AsString();
 }
 
-AudioComponentRegistration ReadRegistration(const PropertyList& entry, void* library) {
+AudioComponentRegistration ReadRegistration(const PropertyList& entry, void* library, const std::string& binary) {
   const std::string where = "AudioComponents entry";
   AudioComponentRegistration r;
   r.description.componentType = FourCharCode(StringAt(entry, "type", where));
@@ -40,8 +44,11 @@ AudioComponentRegistration ReadRegistration(const PropertyList& entry, void* lib
   }
   r.version = static_cast<UInt32>(*version->AsInteger());
   r.entryName = StringAt(entry, "factoryFunction", where);
-  r.entry = reinterpret_cast<AudioComponentEntryProc>(dlsym(library, r.entryName.c_str()));
-  if (r.entry == nullptr) throw std::runtime_error("the binary exports no " + r.entryName);
+  void* symbol = dlsym(library, r.entryName.c_str());
+  if (symbol == nullptr) throw std::runtime_error("the binary exports no " + r.entryName);
+  if (!plugin_guard::isCode(symbol)) throw std::runtime_error(binary + ": entry " + r.entryName + " is not code");
+  r.entry = reinterpret_cast<AudioComponentEntryProc>(symbol);
+  r.binary = binary;
   return r;
 }
 
@@ -62,16 +69,22 @@ ComponentBundle::ComponentBundle(const std::string& bundlePath) {
   }
   mInfo = std::move(*info);
 
-  const std::string binaryPath = bundlePath + "/Contents/MacOS/" + StringAt(mInfo, "CFBundleExecutable", infoPath);
-  mLibrary = dlopen(binaryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (mLibrary == nullptr) throw std::runtime_error("cannot load " + binaryPath + ": " + dlerror());
+  const std::string binary = BundleExecutable(bundlePath, infoPath, StringAt(mInfo, "CFBundleExecutable", infoPath));
+  mLibrary = dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (mLibrary == nullptr) {
+    const std::string loader = dlerror();
+    const std::string reason = plugin_guard::otherPlatformReason(binary);
+    throw std::runtime_error(!reason.empty() ? reason : "cannot load " + binary + ": " + loader);
+  }
 
   try {
     const PropertyList* components = mInfo.Find("AudioComponents");
     if (components == nullptr || components->kind() != PropertyList::Kind::Array || components->Items().empty()) {
       throw std::runtime_error(infoPath + ": no AudioComponents list");
     }
-    for (const PropertyList& entry : components->Items()) mComponents.push_back(ReadRegistration(entry, mLibrary));
+    for (const PropertyList& entry : components->Items()) {
+      mComponents.push_back(ReadRegistration(entry, mLibrary, binary));
+    }
   } catch (...) {
     dlclose(mLibrary);
     throw;
@@ -82,10 +95,10 @@ ComponentBundle::~ComponentBundle() { dlclose(mLibrary); }
 
 OSStatus AudioComponentInstanceNew(const AudioComponentRegistration& component,
                                    AudioComponentInstance* outInstance) {
-  auto* instance = new ComponentInstanceRecord{component.description, 0, component.entry, nullptr};
+  ComponentInstanceRecord* instance = NewInstanceRecord(component);
   const OSStatus result = CallComponentOpen(instance);
   if (result != noErr) {
-    delete instance;
+    DeleteInstanceRecord(instance);
     return result;
   }
   *outInstance = instance;
@@ -94,7 +107,7 @@ OSStatus AudioComponentInstanceNew(const AudioComponentRegistration& component,
 
 OSStatus AudioComponentInstanceDispose(AudioComponentInstance instance) {
   const OSStatus result = CallComponentClose(instance);
-  delete instance;
+  DeleteInstanceRecord(instance);
   return result;
 }
 

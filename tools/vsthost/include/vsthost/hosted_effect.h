@@ -14,7 +14,8 @@ namespace vsthost {
 class HostedEffect {
  public:
   // Calls the entry point; null (and a reason in error) if it gives no
-  // effect or not a VST 2 record.
+  // effect, no readable VST 2 record, or one whose functions are not code.
+  // The module must outlive the effect.
   static std::unique_ptr<HostedEffect> create(const PluginModule& module, std::string& error);
   // Sends the close request, after which the plug-in has deleted itself.
   ~HostedEffect();
@@ -38,17 +39,18 @@ class HostedEffect {
   void start(float sampleRate, int32_t blockSize, std::optional<int32_t> precision = std::nullopt);
   void stop();
 
-  void setParameter(int32_t index, float value) { effect_->setParameter(effect_, index, value); }
-  float getParameter(int32_t index) { return effect_->getParameter(effect_, index); }
+  void setParameter(int32_t index, float value);
+  float getParameter(int32_t index);
 
   // False if the plug-in has no such process call.
   bool process(float** inputs, float** outputs, int32_t frames);
   bool process(double** inputs, double** outputs, int32_t frames);
 
  private:
-  explicit HostedEffect(AEffect* effect) : effect_(effect) {}
+  HostedEffect(AEffect* effect, const char* plugin) : effect_(effect), plugin_(plugin) {}
 
   AEffect* effect_;
+  const char* plugin_;  // the module's path, named when the plug-in crashes
   bool running_ = false;
 };
 

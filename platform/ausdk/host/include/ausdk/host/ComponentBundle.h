@@ -18,11 +18,14 @@ struct AudioComponentRegistration {
   UInt32 version = 0;
   std::string entryName;
   AudioComponentEntryProc entry = nullptr;
+  std::string binary;  // the loaded file, named in reports of a crash in the unit
 };
 
 class ComponentBundle {
  public:
-  // Throws std::runtime_error that says what is missing or malformed.
+  // Throws std::runtime_error that says what is missing or malformed, or
+  // why the binary, which must lie inside the bundle, does not load, or
+  // that an entry it names is not code.
   explicit ComponentBundle(const std::string& bundlePath);
   ComponentBundle(const ComponentBundle&) = delete;
   ComponentBundle& operator=(const ComponentBundle&) = delete;
@@ -41,6 +44,8 @@ class ComponentBundle {
 OSType FourCharCode(const std::string& text);
 
 // A new, open instance in *outInstance; nothing is left behind on failure.
+// component must outlive the instance. Once the host has installed plug-in
+// crash reports, each call into the instance is marked with its name.
 OSStatus AudioComponentInstanceNew(const AudioComponentRegistration& component,
                                    AudioComponentInstance* outInstance);
 // Closes the unit and frees the instance record.
