@@ -29,6 +29,20 @@ void VstPaths::set(const Setting& s) {
   effect_->setParameter(2, s.C);
 }
 
+namespace {
+
+// Straight through the record, as a host calls: the test host's own
+// bookkeeping around each call is not the plug-in's cost.
+void process(AEffect& effect, float** inputs, float** outputs, int32_t frames) {
+  effect.processReplacing(&effect, inputs, outputs, frames);
+}
+
+void process(AEffect& effect, double** inputs, double** outputs, int32_t frames) {
+  effect.processDoubleReplacing(&effect, inputs, outputs, frames);
+}
+
+}  // namespace
+
 template <typename Sample>
 void VstPaths::run(const Setting& s, int blockSize, std::vector<Sample> (&in)[2], std::vector<Sample> (&out)[2]) {
   set(s);
@@ -36,7 +50,7 @@ void VstPaths::run(const Setting& s, int blockSize, std::vector<Sample> (&in)[2]
     const int n = std::min(blockSize, kFrames - start);
     Sample* inputs[] = {in[0].data() + start, in[1].data() + start};
     Sample* outputs[] = {out[0].data() + start, out[1].data() + start};
-    effect_->process(inputs, outputs, n);
+    process(*effect_->raw(), inputs, outputs, n);
   }
 }
 
