@@ -15,8 +15,8 @@ done
 
 echo "Plug-ins in out/plugins:"
 ls -1 out/plugins | sed 's/^/  /'
-echo "To install: Kaltro.so into ~/.vst, the folder Kaltro.lv2 into ~/.lv2 (cp -r out/plugins/Kaltro.lv2 ~/.lv2/),"
-echo "Kaltro64.dll or Kaltro32.dll into a Windows host's VST folder."
+echo "To install the Linux plug-ins: bash scripts/install.sh --from out/plugins"
+echo "(Kaltro.so into ~/.vst, Kaltro.lv2 into ~/.lv2); Kaltro64.dll or Kaltro32.dll into a Windows host's VST folder."
 
 # The demo: a generated test signal, and the same through the Linux plug-in
 # with "Freq" swept up across it.

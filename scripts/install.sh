@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# Installs Kaltro's Linux plug-ins into the folders Linux hosts scan, for one
+# user or for the whole system, and uninstalls exactly what it installed.
+set -euo pipefail
+shopt -s nullglob
+
+usage() {
+  cat <<'EOF'
+Usage: bash scripts/install.sh [--prefix DIR] [--from DIR] [--force]
+       bash scripts/install.sh --uninstall [--prefix DIR]
+
+Builds Kaltro's Linux plug-ins (the native preset) and puts each one where
+Linux hosts look for it:
+  Kaltro.so    VST 2   ~/.vst
+  Kaltro.lv2   LV2     ~/.lv2
+  Kaltro.vst3  VST 3   ~/.vst3
+  Kaltro.clap  CLAP    ~/.clap
+What it installed is listed, with checksums, in ~/.local/share/kaltro/installed.txt.
+Running it again upgrades that install. It stops, changing nothing, rather
+than overwrite a file it did not install or one changed since it did.
+
+  --prefix DIR  install for the whole system instead, into DIR/lib/vst,
+                DIR/lib/lv2, DIR/lib/vst3 and DIR/lib/clap, with the list in
+                DIR/share/kaltro (e.g. --prefix /usr/local, run with sudo)
+  --from DIR    install the plug-ins in DIR (such as out/plugins, after
+                scripts/build.sh) instead of building them; with sudo, this
+                keeps the build folder yours
+  --force       overwrite files it did not install, or that changed since
+  --uninstall   remove what it installed, and the folders it made if empty;
+                files changed since are left where they are
+  --help        show this
+EOF
+}
+
+fail_usage() {
+  echo "install.sh: $1" >&2
+  echo "Try: bash scripts/install.sh --help" >&2
+  exit 2
+}
+
+prefix="" from="" force=0 uninstall=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    --prefix | --from)
+      if [ $# -lt 2 ] || [ -z "$2" ]; then fail_usage "$1 needs a folder"; fi
+      if [ "$1" = --prefix ]; then prefix=$2; else from=$2; fi
+      shift 2 ;;
+    --force) force=1; shift ;;
+    --uninstall) uninstall=1; shift ;;
+    --help | -h) usage; exit 0 ;;
+    *) fail_usage "unknown option: $1" ;;
+  esac
+done
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ -n "$prefix" ]; then
+  prefix=$(realpath -m -- "$prefix")
+  folder_base="$prefix/lib/"    # + vst, lv2, ...
+  manifest="$prefix/share/kaltro/installed.txt"
+else
+  : "${HOME:?is not set}"
+  folder_base="$HOME/."         # + vst, lv2, ...
+  manifest="$HOME/.local/share/kaltro/installed.txt"
+fi
+
+# The manifest, in memory: each file installed with its checksum, and each
+# folder this script made (only those are ever removed).
+declare -A owned=()
+made_dirs=()
+
+checksum() { sha256sum <"$1" | cut -d ' ' -f 1; }
+
+load_manifest() {
+  local kind sum path
+  [ -f "$manifest" ] || return 0
+  while read -r kind sum path; do
+    case $kind in
+      file) owned[$path]=$sum ;;
+      dir) made_dirs+=("$path") ;;
+    esac
+  done <"$manifest"
+}
+
+# Rewritten after every change, so that an install cut short still knows
+# what it put down.
+save_manifest() {
+  local dir path
+  {
+    echo "# Installed by Kaltro's scripts/install.sh: folders it made, files with their SHA-256."
+    {
+      for dir in "${made_dirs[@]}"; do echo "dir - $dir"; done
+      for path in "${!owned[@]}"; do echo "file ${owned[$path]} $path"; done
+    } | sort -u
+  } >"$manifest.new"
+  mv -f -- "$manifest.new" "$manifest"
+}
+
+is_ours() { [ ! -L "$1" ] && [ -f "$1" ] && [ -n "${owned[$1]+x}" ] && [ "$(checksum "$1")" = "${owned[$1]}" ]; }
+
+make_dir() {
+  local dir=$1 missing=()
+  while [ ! -d "$dir" ]; do
+    missing=("$dir" "${missing[@]}")
+    dir=$(dirname -- "$dir")
+  done
+  for dir in "${missing[@]}"; do
+    mkdir -- "$dir"
+    made_dirs+=("$dir")
+  done
+}
+
+uninstall() {
+  local path dir
+  if [ ! -f "$manifest" ]; then
+    echo "Nothing to uninstall: there is no $manifest"
+    return 0
+  fi
+  load_manifest
+  while IFS= read -r path; do
+    if [ -z "$path" ] || { [ ! -e "$path" ] && [ ! -L "$path" ]; }; then
+      continue
+    elif is_ours "$path"; then
+      rm -f -- "$path"
+      echo "removed $path"
+    else
+      echo "left $path: it has changed since it was installed" >&2
+    fi
+  done < <(printf '%s\n' "${!owned[@]}" | sort)
+  rm -f -- "$manifest"
+  # Deepest first, so that a folder is emptied before its parent.
+  while IFS= read -r dir; do
+    [ -d "$dir" ] || continue
+    if rmdir -- "$dir" 2>/dev/null; then
+      echo "removed folder $dir"
+    else
+      echo "left folder $dir: it is not empty" >&2
+    fi
+  done < <(printf '%s\n' "${made_dirs[@]}" | sort -ru)
+}
+
+# The native preset's plug-ins, built as scripts/build.sh builds them and
+# gathered by their install rules.
+build_plugins() {
+  local stage=$1
+  bash "$root/scripts/deps.sh"
+  (cd "$root" && cmake --preset native >/dev/null && cmake --build --preset native -j "$(nproc)")
+  cmake --install "$root/build/native" --prefix "$stage" --component plugins >/dev/null
+}
+
+# Each plug-in's host folder, by its file's extension: what is not a Linux
+# plug-in form (the Windows DLLs, the test-only Audio Unit) has none.
+host_folder() {
+  case $1 in
+    *.so) echo "${folder_base}vst" ;;
+    *.lv2 | *.vst3 | *.clap) echo "$folder_base${1##*.}" ;;
+    *) return 1 ;;
+  esac
+}
+
+install_plugins() {
+  local plugins=$1 item name folder target rel src dst why path i
+  local items=() targets=() sources=() dests=() refused=()
+  declare -A planned=()
+
+  for item in "$plugins"/*; do
+    name=$(basename -- "$item")
+    folder=$(host_folder "$name") || { echo "skipped $name: no Linux host loads it"; continue; }
+    target="$folder/$name"
+    items+=("$name") targets+=("$target")
+    if [ -d "$item" ] && [ -e "$target" ] && [ ! -d "$target" ]; then
+      refused+=("$target: it is not a folder")
+    fi
+    while IFS= read -r -d '' src; do
+      rel=${src#"$item"}
+      sources+=("$src") dests+=("$target$rel") planned[$target$rel]=1
+    done < <(find "$item" -type f -print0 | sort -z)
+  done
+  [ ${#items[@]} -gt 0 ] || { echo "install.sh: no Linux plug-in in $plugins" >&2; exit 1; }
+
+  load_manifest
+  for dst in "${dests[@]}"; do
+    if [ -d "$dst" ] && [ ! -L "$dst" ]; then
+      refused+=("$dst: it is a folder")
+    elif { [ -e "$dst" ] || [ -L "$dst" ]; } && ! is_ours "$dst"; then
+      if [ -n "${owned[$dst]+x}" ]; then
+        why="it has changed since it was installed"
+      else
+        why="it was not installed by this script"
+      fi
+      if [ "$force" -eq 1 ]; then
+        echo "overwriting $dst (--force): $why"
+      else
+        refused+=("$dst: $why")
+      fi
+    fi
+  done
+  if [ ${#refused[@]} -gt 0 ]; then
+    printf 'install.sh: will not overwrite %s\n' "${refused[@]}" >&2
+    echo "Nothing was installed: move them away, or run again with --force to overwrite the files." >&2
+    exit 1
+  fi
+
+  make_dir "$(dirname -- "$manifest")"
+  save_manifest
+  # Files an earlier version installed that this one no longer has.
+  for path in "${!owned[@]}"; do
+    [ -z "${planned[$path]+x}" ] || continue
+    if is_ours "$path"; then
+      rm -f -- "$path"
+      echo "removed $path (no longer part of Kaltro)"
+    elif [ -e "$path" ]; then
+      echo "left $path: no longer part of Kaltro, but changed since it was installed" >&2
+    fi
+    unset 'owned[$path]'
+    save_manifest
+  done
+
+  for i in "${!dests[@]}"; do
+    src=${sources[$i]} dst=${dests[$i]}
+    make_dir "$(dirname -- "$dst")"
+    # A symbolic link in the way is replaced, not written through.
+    cp -T --remove-destination -- "$src" "$dst"
+    owned[$dst]=$(checksum "$dst")
+    save_manifest
+  done
+
+  for i in "${!items[@]}"; do
+    echo "installed ${items[$i]} -> ${targets[$i]}"
+  done
+  echo "The list of what was installed is in $manifest"
+}
+
+if [ "$uninstall" -eq 1 ]; then
+  uninstall
+elif [ -n "$from" ]; then
+  [ -d "$from" ] || { echo "install.sh: no folder $from" >&2; exit 1; }
+  install_plugins "$from"
+else
+  stage=$(mktemp -d)
+  trap 'rm -rf -- "$stage"' EXIT
+  build_plugins "$stage"
+  install_plugins "$stage/plugins"
+fi
