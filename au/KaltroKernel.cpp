@@ -20,19 +20,23 @@ void KaltroKernel::Reset() {
   kaltro::seed(mDitherState);
 }
 
-void KaltroKernel::BeginSlice(Float64 sampleRate, float a, float b, float c) {
-  if (kaltro::beginRecoveringBlock(mSmoother, mMapping, a, b, c, sampleRate)) mChannel = kaltro::FilterChannel{};
+KaltroKernel::SliceParameters KaltroKernel::ReadSliceParameters() const {
+  // In this order, once per slice: a change lands at the next slice.
+  const Float64 sampleRate = GetSampleRate();
+  const float a = GetParameter(kaltro::kParamA);
+  const float b = GetParameter(kaltro::kParamB);
+  const float c = GetParameter(kaltro::kParamC);
+  return {sampleRate, a, b, c};
+}
+
+void KaltroKernel::BeginSlice(const SliceParameters& p) {
+  if (kaltro::beginRecoveringBlock(mSmoother, mMapping, p.a, p.b, p.c, p.sampleRate)) mChannel = kaltro::FilterChannel{};
 }
 
 void KaltroKernel::Process(const Float32* inSourceP, Float32* inDestP, UInt32 inFramesToProcess,
                            UInt32 inNumChannels, bool&) {
   const kaltro::ScopedFloatEnvironment environment(kAudioUnitSubnormals);
-  const Float64 sampleRate = GetSampleRate();
-  // Read once per slice, in this order: a change lands at the next slice.
-  const float a = GetParameter(kaltro::kParamA);
-  const float b = GetParameter(kaltro::kParamB);
-  const float c = GetParameter(kaltro::kParamC);
-  BeginSlice(sampleRate, a, b, c);
+  BeginSlice(ReadSliceParameters());
 
   const int frames = static_cast<int>(inFramesToProcess);
   for (int remaining = frames - 1; remaining >= 0; --remaining) {
@@ -51,13 +55,10 @@ void KaltroKernel::ProcessPair(ausdk::AUKernelBase& inNext, const Float32* inSou
                                UInt32 inNumChannels, bool&, bool&) {
   auto& next = static_cast<KaltroKernel&>(inNext);
   const kaltro::ScopedFloatEnvironment environment(kAudioUnitSubnormals);
-  // Both kernels read the one unit's rate and parameters, as each would.
-  const Float64 sampleRate = GetSampleRate();
-  const float a = GetParameter(kaltro::kParamA);
-  const float b = GetParameter(kaltro::kParamB);
-  const float c = GetParameter(kaltro::kParamC);
-  BeginSlice(sampleRate, a, b, c);
-  next.BeginSlice(sampleRate, a, b, c);
+  // Both kernels' unit is the one unit: what each would read, read once.
+  const SliceParameters parameters = ReadSliceParameters();
+  BeginSlice(parameters);
+  next.BeginSlice(parameters);
   if (inFramesToProcess == 0) return;
 
   // In locals, so that each call to sin need not store them back.

@@ -24,8 +24,14 @@ class KaltroKernel : public ausdk::AUKernelBase {
                    UInt32 inNumChannels, bool& ioSilence, bool& ioNextSilence) override;
 
  private:
-  // The slice's block setup, with recovery, from the unit's parameters.
-  void BeginSlice(Float64 sampleRate, float a, float b, float c);
+  struct SliceParameters {
+    Float64 sampleRate;
+    float a, b, c;
+  };
+  // The unit's rate and parameters, as a slice reads them.
+  SliceParameters ReadSliceParameters() const;
+  // The slice's block setup, with recovery.
+  void BeginSlice(const SliceParameters& parameters);
 
   kaltro::FilterChannel mChannel;
   kaltro::ParamSmoother mSmoother;

@@ -35,3 +35,23 @@ function(kaltro_add_gtest target)
     set_tests_properties(${target} PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
+
+# kaltro_foreign_fixture(target): a test binary that stands for one from
+# elsewhere, built without our sanitizers so that its faults are its own.
+function(kaltro_foreign_fixture target)
+  if(KALTRO_SANITIZE OR KALTRO_SANITIZE_THREAD)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    target_link_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
+endfunction()
+
+# The exit statuses (an extended regex) of a host tool after a plug-in
+# crashed: its own, or, where a sanitizer's report of the fault follows the
+# tool's, the sanitizer's.
+if(KALTRO_SANITIZE)
+  set(KALTRO_PLUGIN_CRASH_STATUS "1|3")
+elseif(KALTRO_SANITIZE_THREAD)
+  set(KALTRO_PLUGIN_CRASH_STATUS "3|66")
+else()
+  set(KALTRO_PLUGIN_CRASH_STATUS 3)
+endif()

@@ -7,7 +7,7 @@ set -uo pipefail
 unit=$1 work=$2 crash_status=$3
 shift 4
 auval=("$@")
-failures=0
+source "$(dirname "$0")/../expect_output.sh"
 
 bundle() {  # bundle NAME EXECUTABLE FACTORY: WORK_DIR/NAME.component with that registration
   local contents=$work/$1.component/Contents
@@ -59,15 +59,7 @@ DataEntry|2|DataEntry\.component/Contents/MacOS/Broken: entry DataEntry is not c
 Crashing|crash|^kaltro-auval: plug-in .*/Crashing\.component/Contents/MacOS/Broken crashed in AudioUnitGetProperty \(signal 11\)'
 while IFS='|' read -r name expected pattern; do
   [ "$expected" = crash ] && expected=$crash_status
-  out=$("${auval[@]}" "$work/$name.component" 2>&1)
-  status=$?
-  if ! [[ $status =~ ^($expected)$ ]] || ! grep -qE -- "$pattern" <<<"$out"; then
-    echo "FAIL: $name: exit $status (expected $expected), output:"
-    echo "$out" | head -20
-    failures=$((failures + 1))
-  else
-    echo "ok: $name"
-  fi
+  expect "$name" "$expected" "$pattern" "${auval[@]}" "$work/$name.component"
 done <<<"$cases"
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+expect_done

@@ -16,22 +16,9 @@ plugin=$1 not_plugin=$2 missing=$3 third_party=$4 broken=$5 prefix=$6 kind=$7 cr
 shift 10
 host=("$@")
 ext=${plugin##*.}
-failures=0
+source "$(dirname "$0")/../expect_output.sh"
 
-check() {  # check NAME EXPECTED_STATUS PATTERN ARGS...; the status is an extended regex
-  local name=$1 expected=$2 pattern=$3
-  shift 3
-  local out status
-  out=$("${host[@]}" "$@" 2>&1)
-  status=$?
-  if ! [[ $status =~ ^($expected)$ ]] || ! grep -qE -- "$pattern" <<<"$out"; then
-    echo "FAIL: $name: exit $status (expected $expected), output:"
-    echo "$out" | head -20
-    failures=$((failures + 1))
-  else
-    echo "ok: $name"
-  fi
-}
+check() { expect "$1" "$2" "$3" "${host[@]}" "${@:4}"; }  # check NAME STATUS PATTERN ARGS...
 
 check "our plug-in" 0 "unique id +'kalt' \(0x6B616C74\)" info "$plugin"
 check "our identity" 0 "product +quillmarsh Kaltro" info "$plugin"
@@ -109,4 +96,4 @@ if [ "$third_party" != "-" ]; then
   done
 fi
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+expect_done
