@@ -31,10 +31,11 @@ inline FloatPair finiteOrZero(FloatPair y) {
   return (FloatPair)((Int32Pair)y & (exponent != 0x7F800000));
 }
 
+// y - y is +0 for every finite y and NaN for infinities and NaNs: one
+// packed compare, where SSE2 has none for 64-bit integers.
 inline DoublePair finiteOrZero(DoublePair y) {
   typedef std::int64_t Int64Pair __attribute__((vector_size(2 * sizeof(std::int64_t))));
-  const Int64Pair exponent = (Int64Pair)y & 0x7FF0000000000000;
-  return (DoublePair)((Int64Pair)y & (exponent != 0x7FF0000000000000));
+  return (DoublePair)((Int64Pair)y & (y - y == 0.0));
 }
 
 }  // namespace kaltro
