@@ -10,7 +10,10 @@ namespace {
 
 // The render call has flushing on already; this also pins the x87 unit the
 // 80-bit dither runs on, and the rounding.
-constexpr kaltro::Subnormals kAudioUnitSubnormals = kaltro::Subnormals::Flushed;
+class AudioUnitFloatEnvironment : public kaltro::ScopedFloatEnvironment {
+ public:
+  AudioUnitFloatEnvironment() : ScopedFloatEnvironment(kaltro::Subnormals::Flushed, kaltro::X87::Pinned) {}
+};
 
 }  // namespace
 
@@ -35,7 +38,7 @@ void KaltroKernel::BeginSlice(const SliceParameters& p) {
 
 void KaltroKernel::Process(const Float32* inSourceP, Float32* inDestP, UInt32 inFramesToProcess,
                            UInt32 inNumChannels, bool&) {
-  const kaltro::ScopedFloatEnvironment environment(kAudioUnitSubnormals);
+  const AudioUnitFloatEnvironment environment;
   BeginSlice(ReadSliceParameters());
 
   const int frames = static_cast<int>(inFramesToProcess);
@@ -54,7 +57,7 @@ void KaltroKernel::ProcessPair(ausdk::AUKernelBase& inNext, const Float32* inSou
                                const Float32* inNextSourceP, Float32* inNextDestP, UInt32 inFramesToProcess,
                                UInt32 inNumChannels, bool&, bool&) {
   auto& next = static_cast<KaltroKernel&>(inNext);
-  const kaltro::ScopedFloatEnvironment environment(kAudioUnitSubnormals);
+  const AudioUnitFloatEnvironment environment;
   // Both kernels' unit is the one unit: what each would read, read once.
   const SliceParameters parameters = ReadSliceParameters();
   BeginSlice(parameters);

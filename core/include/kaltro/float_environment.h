@@ -5,8 +5,9 @@
 // compilers start), which changes what mingw-w64's x87 pow and any 80-bit
 // arithmetic give, and the SSE unit with flush-to-zero and
 // denormals-are-zero on, which changes every result that is or passes
-// through a subnormal. Both words are only read when they already hold the
-// environment, as they mostly do: a few instructions per call.
+// through a subnormal. A word is written only when it does not hold the
+// environment already, and the x87 word is not even read where nothing the
+// call runs computes on that unit: a few instructions per call.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,18 @@ namespace kaltro {
 
 enum class Subnormals { Kept, Flushed };
 
+// Whether the C library's sin and pow compute on the x87 unit: mingw-w64's
+// do, as any i386 library's; glibc's for x86-64 are SSE2 code only, so
+// there the x87 unit matters only to code with 80-bit arithmetic of its own.
+inline constexpr bool kCLibraryUsesX87 =
+#if defined(_WIN32) || defined(__i386__)
+    true;
+#else
+    false;
+#endif
+
+enum class X87 { AsTheCLibraryNeeds, Pinned };
+
 class ScopedFloatEnvironment {
  public:
   // x87: all exceptions masked, 64-bit precision, round to nearest.
@@ -29,8 +42,8 @@ class ScopedFloatEnvironment {
   static constexpr std::uint32_t kSseFlushModes = 0x8040;  // FTZ | DAZ
   static constexpr std::uint32_t kSseStatusFlags = 0x003F;
 
-  explicit ScopedFloatEnvironment(Subnormals subnormals)
-      : callerX87(x87Control()), callerSse(_mm_getcsr()) {
+  explicit ScopedFloatEnvironment(Subnormals subnormals, X87 x87 = X87::AsTheCLibraryNeeds)
+      : callerX87(x87 == X87::Pinned || kCLibraryUsesX87 ? x87Control() : kX87Control), callerSse(_mm_getcsr()) {
     const std::uint32_t sse = subnormals == Subnormals::Flushed ? kSseControl | kSseFlushModes : kSseControl;
     x87Changed = callerX87 != kX87Control;
     sseChanged = (callerSse & ~kSseStatusFlags) != sse;

@@ -88,14 +88,18 @@ class MappingCache {
  public:
   const MappedCoefficients& map(float A, float B, float C, double sampleRate) {
     const Key key = keyOf(A, B, C, sampleRate);
-    if (!valid_ || std::memcmp(&key, &key_, sizeof key) != 0) remap(key, A, B, C, sampleRate);
+    if (!valid_ || !key.sameAs(key_)) remap(key, A, B, C, sampleRate);
     return mapped_;
   }
 
  private:
+  // Compared field by field, so that the new key stays in registers: a
+  // byte compare of it would store it and load it back wider, which the
+  // processor cannot forward.
   struct Key {
-    std::uint32_t A, B, C, unused;
+    std::uint32_t A, B, C;
     std::uint64_t sampleRate;
+    bool sameAs(const Key& o) const { return A == o.A && B == o.B && C == o.C && sampleRate == o.sampleRate; }
   };
   // Out of line: the common call, which reuses the mapping, stays small
   // enough to inline into the processing call.
