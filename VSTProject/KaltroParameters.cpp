@@ -3,20 +3,8 @@
 
 #include "Kaltro.h"
 #include "kaltro/params.h"
+#include "kaltro/state_chunk.h"
 #include "vst2/vst_strings.h"
-
-namespace {
-
-constexpr int32_t kChunkSize = kaltro::kNumParams * sizeof(float);
-
-// Restored values are pinned into [0, 1]; a NaN stays NaN.
-float pinned(float value) {
-  if (value < 0.0f) return 0.0f;
-  if (value > 1.0f) return 1.0f;
-  return value;
-}
-
-}  // namespace
 
 std::atomic<float>* Kaltro::parameter(int32_t index) {
   switch (index) {
@@ -60,16 +48,22 @@ int32_t Kaltro::getChunk(void** data, bool /*isPreset*/) {
   if (!data) return 0;
   float* block = chunks.lend();
   if (!block) return 0;
-  for (int32_t i = 0; i < kaltro::kNumParams; ++i) block[i] = getParameter(i);
+  float values[kaltro::kNumParams];
+  for (int32_t i = 0; i < kaltro::kNumParams; ++i) values[i] = getParameter(i);
+  unsigned char bytes[kaltro::kStateChunkSize];
+  kaltro::writeStateChunk(values, bytes);
+  std::memcpy(block, bytes, sizeof bytes);
   *data = block;
-  return kChunkSize;
+  return kaltro::kStateChunkSize;
 }
 
 // A null block or one shorter than three floats changes nothing.
 int32_t Kaltro::setChunk(void* data, int32_t byteSize, bool /*isPreset*/) {
-  if (!data || byteSize < kChunkSize) return 0;
+  if (!data || byteSize < kaltro::kStateChunkSize) return 0;
+  unsigned char bytes[kaltro::kStateChunkSize];
+  std::memcpy(bytes, data, sizeof bytes);
   float values[kaltro::kNumParams];
-  std::memcpy(values, data, sizeof values);
-  for (int32_t i = 0; i < kaltro::kNumParams; ++i) setParameter(i, pinned(values[i]));
+  kaltro::readStateChunk(bytes, values);
+  for (int32_t i = 0; i < kaltro::kNumParams; ++i) setParameter(i, values[i]);
   return 0;
 }
