@@ -1,0 +1,120 @@
+#include "KaltroController.h"
+
+#include "KaltroParameterText.h"
+#include "kaltro/state_chunk.h"
+#include "vst3/stream_read.h"
+#include "vst3/utf16_text.h"
+
+namespace {
+
+// A v3_str_128 holds 128 UTF-16 units.
+constexpr int32_t kStringUnits = 128;
+
+bool isParameter(v3_param_id id) { return id < static_cast<v3_param_id>(kaltro::kNumParams); }
+
+KaltroController& controllerOf(void* self) { return vst3::ownerOf<KaltroController>(self); }
+
+v3_result V3_API initialize(void*, v3_funknown**) { return V3_OK; }
+v3_result V3_API terminate(void*) { return V3_OK; }
+v3_result V3_API setComponentState(void* self, v3_bstream** stream) {
+  return controllerOf(self).setComponentState(stream);
+}
+// Nothing of its own to keep.
+v3_result V3_API setState(void*, v3_bstream**) { return V3_OK; }
+v3_result V3_API getState(void*, v3_bstream**) { return V3_OK; }
+int32_t V3_API getParameterCount(void*) { return kaltro::kNumParams; }
+v3_result V3_API getParameterInfo(void* self, int32_t index, v3_param_info* info) {
+  return controllerOf(self).parameterInfo(index, info);
+}
+v3_result V3_API getParameterStringForValue(void* self, v3_param_id id, double normalized, v3_str_128 text) {
+  return controllerOf(self).stringForValue(id, normalized, text);
+}
+v3_result V3_API getParameterValueForString(void* self, v3_param_id id, int16_t* text, double* normalized) {
+  return controllerOf(self).valueForString(id, text, normalized);
+}
+// The plain values are the normalised ones.
+double V3_API normalizedToPlain(void*, v3_param_id, double normalized) { return normalized; }
+double V3_API plainToNormalized(void*, v3_param_id, double plain) { return plain; }
+double V3_API getParameterNormalized(void* self, v3_param_id id) { return controllerOf(self).parameterNormalized(id); }
+v3_result V3_API setParameterNormalized(void* self, v3_param_id id, double normalized) {
+  return controllerOf(self).setParameterNormalized(id, normalized);
+}
+// Edits come only from the host, so its handler is never called.
+v3_result V3_API setComponentHandler(void*, v3_component_handler**) { return V3_OK; }
+v3_plugin_view** V3_API createView(void*, const char*) { return nullptr; }
+
+constexpr v3_edit_controller_cpp kVtable = {
+    vst3::kUnknownEntries,
+    {&initialize, &terminate},
+    {&setComponentState, &setState, &getState, &getParameterCount, &getParameterInfo, &getParameterStringForValue,
+     &getParameterValueForString, &normalizedToPlain, &plainToNormalized, &getParameterNormalized,
+     &setParameterNormalized, &setComponentHandler, &createView},
+};
+
+}  // namespace
+
+KaltroController::KaltroController() : editController{&kVtable, this} {
+  for (int i = 0; i < kaltro::kNumParams; ++i) values[i].store(kaltro::kParamTable[i].defaultValue);
+}
+
+vst3::Facet* KaltroController::facetFor(const v3_tuid iid) {
+  if (v3_tuid_match(iid, v3_funknown_iid) || v3_tuid_match(iid, v3_plugin_base_iid) ||
+      v3_tuid_match(iid, v3_edit_controller_iid))
+    return &editController;
+  return nullptr;
+}
+
+// Shows the values the processor's state holds, as it restores them.
+v3_result KaltroController::setComponentState(v3_bstream** stream) {
+  unsigned char bytes[kaltro::kStateChunkSize];
+  const v3_result read = vst3::readExactly(stream, bytes, sizeof bytes);
+  if (read != V3_OK) return read;
+  float restored[kaltro::kNumParams];
+  kaltro::readStateChunk(bytes, restored);
+  for (int i = 0; i < kaltro::kNumParams; ++i) values[i].store(restored[i], std::memory_order_relaxed);
+  return V3_OK;
+}
+
+v3_result KaltroController::parameterInfo(int32_t index, v3_param_info* info) const {
+  if (!info || !kaltro::isParamIndex(index)) return V3_INVALID_ARG;
+  const kaltro::ParamInfo& p = kaltro::kParamTable[index];
+  info->param_id = static_cast<v3_param_id>(index);
+  vst3::toUtf16(p.name, info->title, kStringUnits);
+  vst3::toUtf16(p.name, info->short_title, kStringUnits);
+  vst3::toUtf16(p.label, info->units, kStringUnits);
+  info->step_count = 0;  // continuous
+  info->default_normalised_value = p.defaultValue;
+  info->unit_id = 0;  // the root unit
+  info->flags = V3_PARAM_CAN_AUTOMATE;
+  return V3_OK;
+}
+
+// The processor runs on the value as a float, so that is what is shown.
+v3_result KaltroController::stringForValue(v3_param_id id, double normalized, int16_t* text) const {
+  if (!text || !isParameter(id)) return V3_INVALID_ARG;
+  ParameterText display;
+  displayText(static_cast<float>(normalized), display);
+  vst3::toUtf16(display, text, kStringUnits);
+  return V3_OK;
+}
+
+v3_result KaltroController::valueForString(v3_param_id id, const int16_t* text, double* normalized) const {
+  if (!normalized || !isParameter(id)) return V3_INVALID_ARG;
+  char ascii[kStringUnits];
+  double value = 0.0;
+  if (!vst3::fromUtf16Ascii(text, kStringUnits, ascii) || !valueOfText(ascii, value)) return V3_FALSE;
+  *normalized = value;
+  return V3_OK;
+}
+
+double KaltroController::parameterNormalized(v3_param_id id) const {
+  return isParameter(id) ? values[id].load(std::memory_order_relaxed) : 0.0;
+}
+
+// Values outside [0, 1] are pinned into it; a NaN is refused.
+v3_result KaltroController::setParameterNormalized(v3_param_id id, double normalized) {
+  if (!isParameter(id) || normalized != normalized) return V3_INVALID_ARG;
+  const double pinned = normalized < 0.0 ? 0.0 : normalized > 1.0 ? 1.0 : normalized;
+  values[id].store(pinned, std::memory_order_relaxed);
+  return V3_OK;
+}
