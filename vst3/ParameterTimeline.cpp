@@ -22,13 +22,16 @@ ParameterTimeline::ParameterTimeline(v3_param_changes** changes, int32_t frames,
                                      const float (&before)[kaltro::kNumParams])
     : frames(frames), lastFrame(frames > 0 ? frames - 1 : 0) {
   std::memcpy(current, before, sizeof current);
-  const int32_t queues = changes && *changes ? (*changes)->get_param_count(changes) : 0;
+  // The host's vtables begin with funknown's entries, which travesty's
+  // plain structs leave out.
+  auto** host = reinterpret_cast<v3_param_changes_cpp**>(changes);
+  const int32_t queues = host && *host ? (*host)->changes.get_param_count(host) : 0;
   for (int32_t i = 0; i < queues; ++i) {
-    v3_param_value_queue** queue = (*changes)->get_param_data(changes, i);
+    auto** queue = reinterpret_cast<v3_param_value_queue_cpp**>((*host)->changes.get_param_data(host, i));
     if (!queue || !*queue) continue;
-    const v3_param_id id = (*queue)->get_param_id(queue);
+    const v3_param_id id = (*queue)->queue.get_param_id(queue);
     if (id >= static_cast<v3_param_id>(kaltro::kNumParams) || cursors[id].queue) continue;
-    const int32_t points = (*queue)->get_point_count(queue);
+    const int32_t points = (*queue)->queue.get_point_count(queue);
     cursors[id].queue = queue;
     cursors[id].count = points > 0 ? points : 0;
   }
@@ -74,7 +77,7 @@ void ParameterTimeline::Cursor::peek(int32_t lastFrame) {
   while (!peeked && nextPoint < count) {
     int32_t offset = 0;
     double value = 0.0;
-    if ((*queue)->get_point(queue, nextPoint++, &offset, &value) != V3_OK || std::isnan(value)) continue;
+    if ((*queue)->queue.get_point(queue, nextPoint++, &offset, &value) != V3_OK || std::isnan(value)) continue;
     if (offset > lastFrame) offset = lastFrame;
     if (offset < lastOffset) offset = lastOffset;
     lastOffset = offset;

@@ -45,7 +45,7 @@ class ParameterTimeline {
  private:
   // One queue's points, as groups of equal offset.
   struct Cursor {
-    v3_param_value_queue** queue = nullptr;
+    v3_param_value_queue_cpp** queue = nullptr;
     int32_t count = 0;
     int32_t nextPoint = 0;
     int32_t lastOffset = 0;

@@ -5,7 +5,9 @@
 #include "vst3/module_entry.h"
 
 #if defined(_WIN32)
-#define KALTRO_VST3_EXPORT extern "C" __declspec(dllexport)
+// The module definition file names the exports: undecorated, although
+// GetPluginFactory is __stdcall in the 32-bit DLL.
+#define KALTRO_VST3_EXPORT extern "C"
 #else
 #define KALTRO_VST3_EXPORT extern "C" __attribute__((visibility("default")))
 #endif

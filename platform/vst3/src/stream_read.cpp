@@ -1,15 +1,18 @@
 #include "vst3/stream_read.h"
 
+#include "vst3/bstream_vtable.h"
+
 namespace vst3 {
 
 v3_result readExactly(v3_bstream** stream, void* buffer, int32_t size) {
-  if (!stream || !*stream || !(*stream)->read || (size > 0 && !buffer) || size < 0) return V3_INVALID_ARG;
+  BstreamVtable** host = vtableOf(stream);
+  if (!host || !*host || !(*host)->stream.read || (size > 0 && !buffer) || size < 0) return V3_INVALID_ARG;
   auto* bytes = static_cast<unsigned char*>(buffer);
   int32_t got = 0;
   while (got < size) {
     const int32_t wanted = size - got;
     int32_t n = 0;
-    const v3_result result = (*stream)->read(stream, bytes + got, wanted, &n);
+    const v3_result result = (*host)->stream.read(host, bytes + got, wanted, &n);
     if (result != V3_OK) return result;
     if (n > wanted || n < 0) return V3_INTERNAL_ERR;
     if (n == 0) return V3_INVALID_ARG;

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Checks a built VST 2 plug-in binary's tables: it exports exactly
-# VSTPluginMain and main, and a Windows DLL imports only system DLLs.
-# Usage: check_binary_tables.sh TOOL BINARY (TOOL: mingw objdump or nm)
+# Checks a built plug-in binary's tables: it exports exactly the names
+# given, and a Windows DLL imports only system DLLs.
+# Usage: check_binary_tables.sh TOOL BINARY EXPORT... (TOOL: mingw objdump or nm)
 set -euo pipefail
 export LC_ALL=C
 tool=$1 binary=$2
+shift 2
+expected=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
 fail() { echo "FAIL: $binary: $*" >&2; exit 1; }
 
 case "$binary" in
-  *.dll)
+  *.dll|*.vst3)  # a Windows VST 3 binary is a DLL named .vst3
     tables=$("$tool" -p "$binary")
     exports=$(awk '/\[Ordinal\/Name Pointer\] Table/{on=1; next} on && /^\t\[/{print $NF} on && !/^\t\[/{on=0}' <<<"$tables" | sort | tr '\n' ' ')
     imports=$(awk '/DLL Name:/{print $3}' <<<"$tables" | sort -u | tr '\n' ' ')
@@ -26,5 +28,5 @@ case "$binary" in
 esac
 
 echo "exports: $exports"
-[ "$exports" = "VSTPluginMain main " ] || fail "exports '$exports', expected exactly VSTPluginMain and main"
+[ "$exports" = "$expected" ] || fail "exports '$exports', expected exactly '$expected'"
 echo "PASS: $binary"

@@ -1,0 +1,327 @@
+// The processor's sound against the plain reference, bit for bit, in both
+// precisions, with blocks split at parameter changes; activation; bad input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "reference_kaltro.h"
+#include "test_parameter_changes.h"
+#include "test_stream.h"
+#include "vst3_host.h"
+
+namespace vst3test {
+namespace {
+
+struct Change {
+  v3_param_id id;
+  int32_t offset;
+  double value;
+};
+
+struct Block {
+  int32_t frames;
+  bool doublePrecision;
+  std::vector<Change> changes;
+};
+
+std::vector<double> testSignal(int frames, std::uint32_t seed) {
+  std::vector<double> x(frames);
+  for (int i = 0; i < frames; ++i) {
+    seed = reference::xorshift(seed);
+    x[i] = (i / 200) % 3 == 1 ? 0.0 : 0.6 * static_cast<std::int32_t>(seed) * 0x1p-31 + std::sin(0.001 * i * i);
+  }
+  return x;
+}
+
+// A processor and a reference whose dither states start alike.
+struct Seeded {
+  std::unique_ptr<Processor> p;
+  reference::Stereo reference;
+  explicit Seeded(unsigned seed) {
+    std::srand(seed);
+    p = createProcessor();
+    std::srand(seed);
+    reference.noise[0] = reference::seed();
+    reference.noise[1] = reference::seed();
+  }
+};
+
+template <typename Sample>
+struct Buffers {
+  std::vector<Sample> in[2], out[2];
+  Sample* inputs[2];
+  Sample* outputs[2];
+  v3_audio_bus_buffers inBus{}, outBus{};
+  Buffers(const std::vector<double>& l, const std::vector<double>& r) {
+    in[0].assign(l.begin(), l.end());
+    in[1].assign(r.begin(), r.end());
+    for (auto& o : out) o.assign(l.size(), Sample(-99));
+  }
+  void point(size_t at) {
+    for (int ch = 0; ch < 2; ++ch) inputs[ch] = in[ch].data() + at, outputs[ch] = out[ch].data() + at;
+    inBus.num_channels = outBus.num_channels = 2;
+    setChannels(inBus, inputs);
+    setChannels(outBus, outputs);
+  }
+  static void setChannels(v3_audio_bus_buffers& bus, Sample** channels) {
+    if constexpr (sizeof(Sample) == 4)
+      bus.channel_buffers_32 = channels;
+    else
+      bus.channel_buffers_64 = channels;
+  }
+};
+
+std::vector<QueueSpec> queuesOf(const std::vector<Change>& changes) {
+  std::vector<QueueSpec> queues;
+  for (const Change& c : changes) {
+    QueueSpec* q = nullptr;
+    for (QueueSpec& s : queues)
+      if (s.id == c.id) q = &s;
+    if (!q) q = &queues.emplace_back(QueueSpec{c.id, {}});
+    q->points.push_back({c.offset, c.value});
+  }
+  return queues;
+}
+
+v3_result processBlock(Processor& p, int32_t frames, bool doublePrecision, v3_audio_bus_buffers* in,
+                       v3_audio_bus_buffers* out, v3_param_changes** changes) {
+  v3_process_data data{};
+  data.symbolic_sample_size = doublePrecision ? V3_SAMPLE_64 : V3_SAMPLE_32;
+  data.nframes = frames;
+  data.num_input_buses = in ? 1 : 0;
+  data.num_output_buses = out ? 1 : 0;
+  data.inputs = in;
+  data.outputs = out;
+  data.input_params = changes;
+  return p.audio->proc.process(p.audio.object, &data);
+}
+
+void setup(Processor& p, double rate) {
+  v3_process_setup s{V3_REALTIME, V3_SAMPLE_32, 4096, rate};
+  ASSERT_EQ(V3_OK, p.audio->proc.setup_processing(p.audio.object, &s));
+}
+
+// The reference's reading of a block: stretches between frames where a
+// value in force changes, each run with the values at its first frame.
+template <typename Sample>
+void runReference(reference::Stereo& r, Buffers<Sample>& b, const Block& block, float (&values)[3], double rate) {
+  std::vector<std::vector<float>> perFrame(block.frames > 0 ? block.frames : 1);
+  for (int t = 0; t < static_cast<int>(perFrame.size()); ++t) {
+    for (const Change& c : block.changes)
+      if (c.offset <= t) values[c.id] = static_cast<float>(c.value);
+    perFrame[t].assign(values, values + 3);
+  }
+  int begin = 0;
+  for (int t = 1; t <= block.frames; ++t) {
+    if (t < block.frames && perFrame[t] == perFrame[begin]) continue;
+    Sample* in[2] = {b.inputs[0] + begin, b.inputs[1] + begin};
+    Sample* out[2] = {b.outputs[0] + begin, b.outputs[1] + begin};
+    r.run(in, out, t - begin, perFrame[begin][0], perFrame[begin][1], perFrame[begin][2], rate, sizeof(Sample) == 4);
+    begin = t;
+  }
+  if (block.frames == 0) r.glide.setup(perFrame[0][0], perFrame[0][1], perFrame[0][2], rate);
+}
+
+void expectReferenceBits(const std::vector<Block>& blocks, float rate, unsigned seed, bool activateFirst = false) {
+  int total = 0;
+  for (const Block& b : blocks) total += b.frames;
+  const std::vector<double> l = testSignal(total, 1), r = testSignal(total, 2);
+  Buffers<float> got32(l, r), ref32(l, r);
+  Buffers<double> got64(l, r), ref64(l, r);
+  Seeded s(seed);
+  ASSERT_TRUE(s.p);
+  if (rate > 0) setup(*s.p, rate);
+  const double hostRate = rate > 0 ? rate : 44100.0f;
+  if (activateFirst) s.p->component->comp.set_active(s.p->component.object, 1);
+  float values[3] = {0.5f, 0.5f, 1.0f};
+  size_t at = 0;
+  for (const Block& block : blocks) {
+    TestParameterChanges changes(queuesOf(block.changes));
+    if (block.doublePrecision) {
+      got64.point(at), ref64.point(at);
+      ASSERT_EQ(V3_OK, processBlock(*s.p, block.frames, true, &got64.inBus, &got64.outBus, changes.pointer()));
+      runReference(s.reference, ref64, block, values, hostRate);
+    } else {
+      got32.point(at), ref32.point(at);
+      ASSERT_EQ(V3_OK, processBlock(*s.p, block.frames, false, &got32.inBus, &got32.outBus, changes.pointer()));
+      runReference(s.reference, ref32, block, values, hostRate);
+    }
+    at += block.frames;
+  }
+  for (int ch = 0; ch < 2; ++ch) {
+    EXPECT_EQ(0, std::memcmp(ref32.out[ch].data(), got32.out[ch].data(), total * sizeof(float))) << "32-bit ch " << ch;
+    EXPECT_EQ(0, std::memcmp(ref64.out[ch].data(), got64.out[ch].data(), total * sizeof(double))) << "64-bit ch " << ch;
+  }
+}
+
+TEST(KaltroVst3Process, MatchesThePlainReferenceBitForBit) {
+  const std::vector<Block> blocks = {
+      {512, false, {}},                                      // the defaults, gliding from the initial constants
+      {333, false, {{0, 0, 0.8}, {1, 0, 0.9}, {2, 0, 0.7}}}, // all at offset 0: one call
+      {0, false, {{0, 0, 0.3}}},                             // an empty block moves the glide
+      {777, true, {{1, 0, 0.95}}},                           // 64-bit: the noise still advances
+      {600, false, {}},
+      {1, false, {{0, 0, 0.2}, {1, 0, 1.0}}},
+      {256, true, {{2, 0, 0.4}}},
+  };
+  for (float rate : {0.0f, 48000.0f, 96000.0f}) {
+    SCOPED_TRACE(rate);
+    expectReferenceBits(blocks, rate, 1234);
+  }
+}
+
+TEST(KaltroVst3Process, SplitsABlockWhereAValueChanges) {
+  const std::vector<Block> blocks = {
+      {512, false, {{0, 100, 0.8}, {0, 300, 0.2}, {1, 300, 0.9}, {2, 511, 0.5}}},
+      {512, true, {{0, 0, 0.6}, {1, 50, 0.4}, {1, 50, 0.7}, {2, 200, 0.3}}},  // the last point at an offset wins
+      {400, false, {{0, 10, 0.6}, {1, 20, 0.7}, {2, 30, 0.3}}},               // the same values: no split
+      {400, false, {{0, 1, 0.1}, {0, 2, 0.2}, {0, 3, 0.3}, {0, 399, 0.9}}},
+  };
+  expectReferenceBits(blocks, 44100.0f, 77);
+}
+
+// A fresh start: the filter silent and the glide from its initial values,
+// while the noise runs on.
+TEST(KaltroVst3Process, ActivationStartsTheFilterAndGlideAgain) {
+  const std::vector<double> x = testSignal(1500, 3);
+  for (bool doublePrecision : {false, true}) {
+    Seeded s(55);
+    ASSERT_TRUE(s.p);
+    Buffers<float> b32(x, x), r32(x, x);
+    Buffers<double> b64(x, x), r64(x, x);
+    for (size_t at : {size_t(0), size_t(500), size_t(1000)}) {
+      if (at == 1000) {
+        s.p->component->comp.set_active(s.p->component.object, 0);
+        s.p->component->comp.set_active(s.p->component.object, 1);
+        std::memset(s.reference.state, 0, sizeof s.reference.state);
+        s.reference.glide = reference::Glide{};
+      }
+      TestParameterChanges changes(queuesOf({{0, 0, at == 0 ? 0.9 : 0.7}}));
+      Block block{500, doublePrecision, {{0, 0, at == 0 ? 0.9 : 0.7}}};
+      float values[3] = {0.5f, 0.5f, 1.0f};
+      if (doublePrecision) {
+        b64.point(at), r64.point(at);
+        processBlock(*s.p, 500, true, &b64.inBus, &b64.outBus, changes.pointer());
+        runReference(s.reference, r64, block, values, 44100.0);
+      } else {
+        b32.point(at), r32.point(at);
+        processBlock(*s.p, 500, false, &b32.inBus, &b32.outBus, changes.pointer());
+        runReference(s.reference, r32, block, values, 44100.0);
+      }
+    }
+    EXPECT_EQ(r32.out[0], b32.out[0]);
+    EXPECT_EQ(r64.out[1], b64.out[1]);
+  }
+}
+
+TEST(KaltroVst3Process, InPlaceGivesTheSameAsSeparateBuffers) {
+  const std::vector<double> x = testSignal(1000, 4);
+  Seeded a(9), b(9);
+  Buffers<double> separate(x, x), inPlace(x, x);
+  separate.point(0), inPlace.point(0);
+  processBlock(*a.p, 1000, true, &separate.inBus, &separate.outBus, nullptr);
+  processBlock(*b.p, 1000, true, &inPlace.inBus, &inPlace.inBus, nullptr);
+  EXPECT_EQ(separate.out[0], inPlace.in[0]);
+  EXPECT_EQ(separate.out[1], inPlace.in[1]);
+}
+
+// Queues no host should send, each read as documented in ParameterTimeline.h:
+// the output equals that of the reading given.
+TEST(KaltroVst3Process, ReadsOddQueuesAsDocumented) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* what;
+    std::vector<QueueSpec> odd;
+    std::vector<QueueSpec> readAs;
+  } cases[] = {
+      {"offsets out of order", {{0, {{100, 0.2}, {50, 0.9}}}}, {{0, {{100, 0.2}, {100, 0.9}}}}},
+      {"a negative offset", {{1, {{-5, 0.9}}}}, {{1, {{0, 0.9}}}}},
+      {"an offset past the block", {{2, {{100, 0.3}, {5000, 0.6}}}}, {{2, {{100, 0.3}, {255, 0.6}}}}},
+      {"values outside [0, 1]", {{0, {{10, 1.5}, {20, -2.0}}}}, {{0, {{10, 1.0}, {20, 0.0}}}}},
+      {"a NaN value", {{0, {{10, 0.2}, {20, nan}, {30, 0.4}}}}, {{0, {{10, 0.2}, {30, 0.4}}}}},
+      {"an unknown id", {{7, {{10, 0.2}}}, {0, {{20, 0.3}}}}, {{0, {{20, 0.3}}}}},
+      {"a second queue for one id", {{0, {{20, 0.3}}}, {0, {{40, 0.9}}}}, {{0, {{20, 0.3}}}}},
+      {"points that fail", {{0, {{20, 0.3}}, true}, {1, {{30, 0.2}}}}, {{1, {{30, 0.2}}}}},
+  };
+  const std::vector<double> x = testSignal(512, 5);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Seeded odd(3), plain(3);
+    Buffers<float> a(x, x), b(x, x);
+    for (size_t at : {size_t(0), size_t(256)}) {
+      TestParameterChanges oddChanges(at == 0 ? k.odd : std::vector<QueueSpec>{});
+      TestParameterChanges plainChanges(at == 0 ? k.readAs : std::vector<QueueSpec>{});
+      a.point(at), b.point(at);
+      EXPECT_EQ(V3_OK, processBlock(*odd.p, 256, false, &a.inBus, &a.outBus, oddChanges.pointer()));
+      EXPECT_EQ(V3_OK, processBlock(*plain.p, 256, false, &b.inBus, &b.outBus, plainChanges.pointer()));
+    }
+    EXPECT_EQ(b.out[0], a.out[0]);
+    EXPECT_EQ(b.out[1], a.out[1]);
+  }
+}
+
+// Refused without a write or a read past what the host gave; the block's
+// parameter changes still reach the state.
+TEST(KaltroVst3Process, RefusesBlocksItCannotProcess) {
+  float one[16] = {};
+  float* oneChannel[1] = {one};
+  float* missingChannel[2] = {one, nullptr};
+  const struct {
+    const char* what;
+    int32_t sampleSize;
+    int32_t frames;
+    int32_t inChannels;
+    float** inChannelsData;
+    bool withBuses;
+  } cases[] = {
+      {"unknown sample size", 2, 16, 2, nullptr, true},
+      {"negative frame count", V3_SAMPLE_32, -1, 2, nullptr, true},
+      {"no buses", V3_SAMPLE_32, 16, 2, nullptr, false},
+      {"one channel", V3_SAMPLE_32, 16, 1, oneChannel, true},
+      {"a missing channel", V3_SAMPLE_32, 16, 2, missingChannel, true},
+      {"no channel array", V3_SAMPLE_32, 16, 2, reinterpret_cast<float**>(1), true},
+  };
+  const std::vector<double> x = testSignal(16, 6);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Seeded s(4);
+    Buffers<float> b(x, x);
+    b.point(0);
+    if (k.inChannelsData == reinterpret_cast<float**>(1)) b.inBus.channel_buffers_32 = nullptr;
+    else if (k.inChannelsData) b.inBus.channel_buffers_32 = k.inChannelsData;
+    b.inBus.num_channels = k.inChannels;
+    TestParameterChanges changes(queuesOf({{0, 3, 0.25}}));
+    v3_process_data data{};
+    data.symbolic_sample_size = k.sampleSize;
+    data.nframes = k.frames;
+    data.num_input_buses = data.num_output_buses = k.withBuses ? 1 : 0;
+    data.inputs = k.withBuses ? &b.inBus : nullptr;
+    data.outputs = k.withBuses ? &b.outBus : nullptr;
+    data.input_params = changes.pointer();
+    EXPECT_EQ(V3_INVALID_ARG, s.p->audio->proc.process(s.p->audio.object, &data));
+    for (int ch = 0; ch < 2; ++ch) EXPECT_EQ(std::vector<float>(16, -99.0f), b.out[ch]);
+    TestStream state;
+    s.p->component->comp.get_state(s.p->component.object, state.pointer());
+    float saved[3];
+    std::memcpy(saved, state.bytes.data(), 12);
+    const bool read = k.sampleSize == V3_SAMPLE_32 && k.frames >= 0;
+    EXPECT_EQ(read ? 0.25f : 0.5f, saved[0]);
+  }
+  Seeded s(4);
+  EXPECT_EQ(V3_INVALID_ARG, s.p->audio->proc.process(s.p->audio.object, nullptr));
+  // A block of no frames needs no buffers: the host's way of passing changes.
+  EXPECT_EQ(V3_OK, processBlock(*s.p, 0, false, nullptr, nullptr, nullptr));
+  v3_process_setup bad{V3_REALTIME, V3_SAMPLE_32, 512, 0.0};
+  EXPECT_EQ(V3_INVALID_ARG, s.p->audio->proc.setup_processing(s.p->audio.object, &bad));
+  bad.sample_rate = std::nan("");
+  EXPECT_EQ(V3_INVALID_ARG, s.p->audio->proc.setup_processing(s.p->audio.object, &bad));
+  EXPECT_EQ(V3_INVALID_ARG, s.p->audio->proc.setup_processing(s.p->audio.object, nullptr));
+}
+
+}  // namespace
+}  // namespace vst3test

@@ -1,0 +1,48 @@
+#include "test_parameter_changes.h"
+
+namespace vst3test {
+namespace {
+
+using Queue = TestParameterChanges::Queue;
+
+v3_param_id V3_API queueId(void* self) { return vst3::ownerOf<Queue>(self).spec.id; }
+int32_t V3_API pointCount(void* self) { return static_cast<int32_t>(vst3::ownerOf<Queue>(self).spec.points.size()); }
+v3_result V3_API getPoint(void* self, int32_t index, int32_t* offset, double* value) {
+  const QueueSpec& spec = vst3::ownerOf<Queue>(self).spec;
+  if (spec.pointsFail || index < 0 || index >= static_cast<int32_t>(spec.points.size())) return V3_INVALID_ARG;
+  *offset = spec.points[index].offset;
+  *value = spec.points[index].value;
+  return V3_OK;
+}
+v3_result V3_API addPoint(void*, int32_t, double, int32_t*) { return V3_NOT_IMPLEMENTED; }
+
+constexpr v3_param_value_queue_cpp kQueueVtable = {vst3::kUnknownEntries, {&queueId, &pointCount, &getPoint, &addPoint}};
+
+int32_t V3_API queueCount(void* self) {
+  return static_cast<int32_t>(vst3::ownerOf<TestParameterChanges>(self).queues.size());
+}
+v3_param_value_queue** V3_API queueAt(void* self, int32_t index) {
+  auto& queues = vst3::ownerOf<TestParameterChanges>(self).queues;
+  return index >= 0 && index < static_cast<int32_t>(queues.size()) ? queues[index]->pointer() : nullptr;
+}
+v3_param_value_queue** V3_API addQueue(void*, v3_param_id*, int32_t*) { return nullptr; }
+
+constexpr v3_param_changes_cpp kChangesVtable = {vst3::kUnknownEntries, {&queueCount, &queueAt, &addQueue}};
+
+}  // namespace
+
+Queue::Queue(QueueSpec s) : spec(std::move(s)), facet{&kQueueVtable, this} {}
+
+vst3::Facet* Queue::facetFor(const v3_tuid iid) {
+  return v3_tuid_match(iid, v3_funknown_iid) || v3_tuid_match(iid, v3_param_value_queue_iid) ? &facet : nullptr;
+}
+
+TestParameterChanges::TestParameterChanges(std::vector<QueueSpec> specs) : facet{&kChangesVtable, this} {
+  for (QueueSpec& s : specs) queues.push_back(std::make_unique<Queue>(std::move(s)));
+}
+
+vst3::Facet* TestParameterChanges::facetFor(const v3_tuid iid) {
+  return v3_tuid_match(iid, v3_funknown_iid) || v3_tuid_match(iid, v3_param_changes_iid) ? &facet : nullptr;
+}
+
+}  // namespace vst3test

@@ -1,0 +1,52 @@
+// A host's parameter changes for one block: a queue of points per
+// parameter id, kept in the order given (a test may give them out of order).
+#pragma once
+
+#include <travesty/audio_processor.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "vst3/unknown.h"
+
+namespace vst3test {
+
+struct Point {
+  int32_t offset;
+  double value;
+};
+
+struct QueueSpec {
+  v3_param_id id;
+  std::vector<Point> points;
+  bool pointsFail = false;  // get_point fails for every point
+};
+
+class TestParameterChanges final : public vst3::Unknown {
+ public:
+  explicit TestParameterChanges(std::vector<QueueSpec> queues);
+
+  v3_param_changes** pointer() { return reinterpret_cast<v3_param_changes**>(&facet); }
+
+  class Queue final : public vst3::Unknown {
+   public:
+    explicit Queue(QueueSpec spec);
+    v3_param_value_queue** pointer() { return reinterpret_cast<v3_param_value_queue**>(&facet); }
+    const QueueSpec spec;
+
+   private:
+    vst3::Facet* facetFor(const v3_tuid iid) override;
+    void lastReferenceGone() override {}
+    vst3::Facet facet;
+  };
+
+  std::vector<std::unique_ptr<Queue>> queues;
+
+ private:
+  vst3::Facet* facetFor(const v3_tuid iid) override;
+  void lastReferenceGone() override {}
+  vst3::Facet facet;
+};
+
+}  // namespace vst3test

@@ -1,0 +1,74 @@
+#include "vst3_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "KaltroIds.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace vst3test {
+namespace {
+
+using GetPluginFactoryProc = v3_plugin_factory_cpp**(V3_API*)();
+
+v3_plugin_factory_cpp** loadFactory() {
+#if defined(_WIN32)
+  HMODULE module = LoadLibraryA(KALTRO_VST3_BINARY);
+  if (!module) return nullptr;
+  auto entry = reinterpret_cast<bool (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "InitDll")));
+  auto get = reinterpret_cast<GetPluginFactoryProc>(reinterpret_cast<void*>(GetProcAddress(module, "GetPluginFactory")));
+  if (!entry || !get || !entry()) return nullptr;
+#else
+  void* module = dlopen(KALTRO_VST3_BINARY, RTLD_NOW | RTLD_LOCAL);
+  if (!module) return nullptr;
+  auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(module, "ModuleEntry"));
+  auto get = reinterpret_cast<GetPluginFactoryProc>(dlsym(module, "GetPluginFactory"));
+  if (!entry || !get || !entry(module)) return nullptr;
+#endif
+  return get();
+}
+
+}  // namespace
+
+v3_plugin_factory_cpp** factory() {
+  static v3_plugin_factory_cpp** loaded = loadFactory();
+  if (!loaded) {
+    ADD_FAILURE() << "cannot load " << KALTRO_VST3_BINARY << " or get its factory";
+    std::abort();
+  }
+  return loaded;
+}
+
+void** createInstance(const v3_tuid classId, const v3_tuid iid) {
+  v3_plugin_factory_cpp** f = factory();
+  void* instance = nullptr;
+  if ((*f)->v1.create_instance(f, classId, iid, &instance) != V3_OK) return nullptr;
+  return static_cast<void**>(instance);
+}
+
+std::unique_ptr<Processor> createProcessor() {
+  auto p = std::make_unique<Processor>();
+  p->component.object = reinterpret_cast<v3_component_cpp**>(createInstance(kKaltroProcessorId, v3_component_iid));
+  if (!p->component.object) return nullptr;
+  EXPECT_EQ(V3_OK, p->component->base.initialize(p->component.object, nullptr));
+  void* audio = nullptr;
+  EXPECT_EQ(V3_OK, p->component->query_interface(p->component.object, v3_audio_processor_iid, &audio));
+  p->audio.object = static_cast<v3_audio_processor_cpp**>(audio);
+  return p->audio.object ? std::move(p) : nullptr;
+}
+
+std::unique_ptr<Held<v3_edit_controller_cpp>> createController() {
+  auto c = std::make_unique<Held<v3_edit_controller_cpp>>(
+      reinterpret_cast<v3_edit_controller_cpp**>(createInstance(kKaltroControllerId, v3_edit_controller_iid)));
+  if (!c->object) return nullptr;
+  EXPECT_EQ(V3_OK, (*c)->base.initialize(c->object, nullptr));
+  return c;
+}
+
+}  // namespace vst3test
