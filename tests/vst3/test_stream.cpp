@@ -34,7 +34,7 @@ v3_result TestStream::read(void* buffer, int32_t size, int32_t* done) {
   if (done) *done = 0;
   if (callsBeforeFailure >= 0 && calls++ >= callsBeforeFailure) return V3_INTERNAL_ERR;
   const size_t n = std::min<size_t>({static_cast<size_t>(size), static_cast<size_t>(mostPerCall), bytes.size() - position});
-  std::memcpy(buffer, bytes.data() + position, n);
+  if (n) std::memcpy(buffer, bytes.data() + position, n);
   position += n;
   if (done) *done = static_cast<int32_t>(n);
   return V3_OK;
