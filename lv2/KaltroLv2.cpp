@@ -61,12 +61,7 @@ void connectPort(LV2_Handle instance, uint32_t port, void* data) {
 
 // [instantiation thread] A fresh start: the filter silent and the glide from
 // its initial values. The noise runs on, as it does across VST calls.
-void activate(LV2_Handle instance) {
-  auto* k = static_cast<KaltroLv2*>(instance);
-  k->stereo.left = kaltro::FilterChannel{};
-  k->stereo.right = kaltro::FilterChannel{};
-  k->stereo.smoother = kaltro::ParamSmoother{};
-}
+void activate(LV2_Handle instance) { kaltro::startAgain(static_cast<KaltroLv2*>(instance)->stereo); }
 
 // [audio thread] The controls are read once, at the start of the call.
 void run(LV2_Handle instance, uint32_t sampleCount) {

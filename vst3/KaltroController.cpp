@@ -1,8 +1,7 @@
 #include "KaltroController.h"
 
 #include "KaltroParameterText.h"
-#include "kaltro/state_chunk.h"
-#include "vst3/stream_read.h"
+#include "KaltroState.h"
 #include "vst3/utf16_text.h"
 
 namespace {
@@ -66,11 +65,9 @@ vst3::Facet* KaltroController::facetFor(const v3_tuid iid) {
 
 // Shows the values the processor's state holds, as it restores them.
 v3_result KaltroController::setComponentState(v3_bstream** stream) {
-  unsigned char bytes[kaltro::kStateChunkSize];
-  const v3_result read = vst3::readExactly(stream, bytes, sizeof bytes);
-  if (read != V3_OK) return read;
   float restored[kaltro::kNumParams];
-  kaltro::readStateChunk(bytes, restored);
+  const v3_result read = readState(stream, restored);
+  if (read != V3_OK) return read;
   for (int i = 0; i < kaltro::kNumParams; ++i) values[i].store(restored[i], std::memory_order_relaxed);
   return V3_OK;
 }

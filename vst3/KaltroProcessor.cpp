@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "KaltroIds.h"
+#include "KaltroState.h"
 #include "kaltro/state_chunk.h"
-#include "vst3/stream_read.h"
 #include "vst3/stream_write.h"
 #include "vst3/utf16_text.h"
 
@@ -118,22 +118,16 @@ v3_result KaltroProcessor::activateBus(int32_t mediaType, int32_t direction, int
 // A fresh start: the filter silent and the glide from its initial values.
 // The noise runs on, as it does across the VST 2 form's calls.
 v3_result KaltroProcessor::setActive(bool active) {
-  if (active) {
-    stereo.left = kaltro::FilterChannel{};
-    stereo.right = kaltro::FilterChannel{};
-    stereo.smoother = kaltro::ParamSmoother{};
-  }
+  if (active) kaltro::startAgain(stereo);
   return V3_OK;
 }
 
 // The VST 2 form's chunk. Only its first 12 bytes are read; less, or a
 // stream that fails, changes nothing.
 v3_result KaltroProcessor::setState(v3_bstream** stream) {
-  unsigned char bytes[kaltro::kStateChunkSize];
-  const v3_result read = vst3::readExactly(stream, bytes, sizeof bytes);
-  if (read != V3_OK) return read;
   float restored[kaltro::kNumParams];
-  kaltro::readStateChunk(bytes, restored);
+  const v3_result read = readState(stream, restored);
+  if (read != V3_OK) return read;
   for (int i = 0; i < kaltro::kNumParams; ++i) values[i].store(restored[i], std::memory_order_relaxed);
   return V3_OK;
 }

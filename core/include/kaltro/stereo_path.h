@@ -34,6 +34,14 @@ inline void seed(StereoPath& p) {
   seed(p.ditherStateR);
 }
 
+// A fresh start, as a host's activation asks: the filter silent and the
+// glide from its initial values. The noise runs on.
+inline void startAgain(StereoPath& p) {
+  p.left = FilterChannel{};
+  p.right = FilterChannel{};
+  p.smoother = ParamSmoother{};
+}
+
 // [audio thread] One processing call, in the floating-point environment the
 // sound is defined in, whatever the host's. The block setup happens for every
 // call, also one of no frames or without buffers, which then writes nothing.
