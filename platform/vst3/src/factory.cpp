@@ -21,6 +21,15 @@ void copyText(char (&out)[N], const char* text) {
   if (text) std::strncpy(out, text, N - 1);
 }
 
+// What the three class-info records hold alike: the id, the instance
+// count and the category.
+template <typename Info>
+void fillIdentity(Info& info, const ClassEntry& e) {
+  std::memcpy(info.class_id, *e.id, sizeof(v3_tuid));
+  info.cardinality = kManyInstances;
+  copyText(info.category, e.category);
+}
+
 Factory& factoryOf(void* self) { return ownerOf<Factory>(self); }
 
 v3_result V3_API getFactoryInfo(void* self, v3_factory_info* info) { return factoryOf(self).factoryInfo(info); }
@@ -74,9 +83,7 @@ v3_result Factory::factoryInfo(v3_factory_info* info) const {
 v3_result Factory::classInfo(int32_t index, v3_class_info* info) const {
   const ClassEntry* e = entry(index);
   if (!e || !info) return V3_INVALID_ARG;
-  std::memcpy(info->class_id, *e->id, sizeof(v3_tuid));
-  info->cardinality = kManyInstances;
-  copyText(info->category, e->category);
+  fillIdentity(*info, *e);
   copyText(info->name, e->name);
   return V3_OK;
 }
@@ -84,9 +91,7 @@ v3_result Factory::classInfo(int32_t index, v3_class_info* info) const {
 v3_result Factory::classInfo2(int32_t index, v3_class_info_2* info) const {
   const ClassEntry* e = entry(index);
   if (!e || !info) return V3_INVALID_ARG;
-  std::memcpy(info->class_id, *e->id, sizeof(v3_tuid));
-  info->cardinality = kManyInstances;
-  copyText(info->category, e->category);
+  fillIdentity(*info, *e);
   copyText(info->name, e->name);
   info->class_flags = e->flags;
   copyText(info->sub_categories, e->subCategories);
@@ -99,9 +104,7 @@ v3_result Factory::classInfo2(int32_t index, v3_class_info_2* info) const {
 v3_result Factory::classInfoUtf16(int32_t index, v3_class_info_3* info) const {
   const ClassEntry* e = entry(index);
   if (!e || !info) return V3_INVALID_ARG;
-  std::memcpy(info->class_id, *e->id, sizeof(v3_tuid));
-  info->cardinality = kManyInstances;
-  copyText(info->category, e->category);
+  fillIdentity(*info, *e);
   toUtf16(e->name, info->name, 64);
   info->class_flags = e->flags;
   copyText(info->sub_categories, e->subCategories);
