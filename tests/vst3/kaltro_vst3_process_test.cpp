@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "built_vst_plugin.h"
 #include "reference_kaltro.h"
 #include "test_parameter_changes.h"
 #include "test_stream.h"
@@ -172,6 +173,48 @@ TEST(KaltroVst3Process, MatchesThePlainReferenceBitForBit) {
   for (float rate : {0.0f, 48000.0f, 96000.0f}) {
     SCOPED_TRACE(rate);
     expectReferenceBits(blocks, rate, 1234);
+  }
+}
+
+// The same input through this binary and the VST 2 plug-in of the same
+// build, seeded alike, at the same block size, parameters and precision.
+TEST(KaltroVst3Process, SoundsAsTheVst2PluginDoes) {
+  constexpr int kFrames = 4096, kBlock = 256;
+  const std::vector<double> l = testSignal(kFrames, 5), r = testSignal(kFrames, 6);
+  for (bool doublePrecision : {false, true}) {
+    SCOPED_TRACE(doublePrecision ? "64-bit" : "32-bit");
+    Seeded vst3(91);
+    ASSERT_TRUE(vst3.p);
+    std::srand(91);
+    auto vst2 = kaltro_test::createEffect();
+    setup(*vst3.p, 48000.0);
+    vst2->dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    Buffers<float> got32(l, r), want32(l, r);
+    Buffers<double> got64(l, r), want64(l, r);
+    for (int at = 0; at < kFrames; at += kBlock) {
+      const float values[3] = {0.2f + 0.6f * at / kFrames, 0.97f - 0.3f * at / kFrames, 0.8f};
+      std::vector<Change> changes;
+      for (v3_param_id id = 0; id < 3; ++id) {
+        changes.push_back({id, 0, values[id]});
+        vst2->setParameter(static_cast<int32_t>(id), values[id]);
+      }
+      TestParameterChanges queues(queuesOf(changes));
+      if (doublePrecision) {
+        got64.point(at), want64.point(at);
+        ASSERT_EQ(V3_OK, processBlock(*vst3.p, kBlock, true, &got64.inBus, &got64.outBus, queues.pointer()));
+        vst2->process(want64.inputs, want64.outputs, kBlock);
+      } else {
+        got32.point(at), want32.point(at);
+        ASSERT_EQ(V3_OK, processBlock(*vst3.p, kBlock, false, &got32.inBus, &got32.outBus, queues.pointer()));
+        vst2->process(want32.inputs, want32.outputs, kBlock);
+      }
+    }
+    for (int ch = 0; ch < 2; ++ch) {
+      if (doublePrecision)
+        EXPECT_EQ(0, std::memcmp(want64.out[ch].data(), got64.out[ch].data(), kFrames * sizeof(double))) << ch;
+      else
+        EXPECT_EQ(0, std::memcmp(want32.out[ch].data(), got32.out[ch].data(), kFrames * sizeof(float))) << ch;
+    }
   }
 }
 
