@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "built_vst_plugin.h"
-#include "test_stream.h"
+#include "vst3host/memory_stream.h"
 #include "vst3_host.h"
 
 namespace vst3test {
@@ -36,7 +36,7 @@ std::vector<unsigned char> chunkOf(const float (&values)[3]) {
 }
 
 std::vector<unsigned char> stateOf(Processor& p) {
-  TestStream stream;
+  vst3host::MemoryStream stream;
   EXPECT_EQ(V3_OK, p.component->comp.get_state(p.component.object, stream.pointer()));
   return stream.bytes;
 }
@@ -163,11 +163,11 @@ TEST(KaltroVst3State, IsTheVst2ChunkAndRestoresAsItDoes) {
     const std::vector<unsigned char> vst2Chunk(static_cast<unsigned char*>(vst2Data),
                                                static_cast<unsigned char*>(vst2Data) + 12);
 
-    TestStream in(chunk);
+    vst3host::MemoryStream in(chunk);
     ASSERT_EQ(V3_OK, p->component->comp.set_state(p->component.object, in.pointer()));
     EXPECT_EQ(vst2Chunk, stateOf(*p));
 
-    TestStream toController(chunk);
+    vst3host::MemoryStream toController(chunk);
     ASSERT_EQ(V3_OK, (**c).ctrl.set_component_state(c->object, toController.pointer()));
     for (int i = 0; i < 3; ++i) {
       const double shown = (**c).ctrl.get_parameter_normalised(c->object, i);
@@ -181,10 +181,10 @@ TEST(KaltroVst3State, ReadsAndWritesThroughStreamsThatMoveFewBytesPerCall) {
   auto p = createProcessor();
   ASSERT_TRUE(p);
   const float values[3] = {0.1f, 0.2f, 0.3f};
-  TestStream in(chunkOf(values));
+  vst3host::MemoryStream in(chunkOf(values));
   in.mostPerCall = 5;
   ASSERT_EQ(V3_OK, p->component->comp.set_state(p->component.object, in.pointer()));
-  TestStream out;
+  vst3host::MemoryStream out;
   out.mostPerCall = 1;
   ASSERT_EQ(V3_OK, p->component->comp.get_state(p->component.object, out.pointer()));
   EXPECT_EQ(chunkOf(values), out.bytes);
@@ -210,13 +210,13 @@ TEST(KaltroVst3State, RefusesShortOrFailingStreamsAndKeepsTheValues) {
     auto p = createProcessor();
     auto c = createController();
     ASSERT_TRUE(p && c);
-    TestStream first(chunkOf(kept)), firstToController(chunkOf(kept));
+    vst3host::MemoryStream first(chunkOf(kept)), firstToController(chunkOf(kept));
     ASSERT_EQ(V3_OK, p->component->comp.set_state(p->component.object, first.pointer()));
     ASSERT_EQ(V3_OK, (**c).ctrl.set_component_state(c->object, firstToController.pointer()));
 
     std::vector<unsigned char> bytes = chunkOf(offered);
     bytes.resize(k.bytes);
-    TestStream bad(bytes), badToController(bytes);
+    vst3host::MemoryStream bad(bytes), badToController(bytes);
     bad.callsBeforeFailure = badToController.callsBeforeFailure = k.callsBeforeFailure;
     bad.mostPerCall = badToController.mostPerCall = k.mostPerCall;
     EXPECT_NE(V3_OK, p->component->comp.set_state(p->component.object, bad.pointer()));
@@ -228,7 +228,7 @@ TEST(KaltroVst3State, RefusesShortOrFailingStreamsAndKeepsTheValues) {
   ASSERT_TRUE(p);
   EXPECT_NE(V3_OK, p->component->comp.set_state(p->component.object, nullptr));
   EXPECT_NE(V3_OK, p->component->comp.get_state(p->component.object, nullptr));
-  TestStream failing;
+  vst3host::MemoryStream failing;
   failing.callsBeforeFailure = 0;
   EXPECT_NE(V3_OK, p->component->comp.get_state(p->component.object, failing.pointer()));
 }

@@ -11,8 +11,8 @@
 
 #include "built_vst_plugin.h"
 #include "reference_kaltro.h"
-#include "test_parameter_changes.h"
-#include "test_stream.h"
+#include "vst3host/parameter_changes.h"
+#include "vst3host/memory_stream.h"
 #include "vst3_host.h"
 
 namespace vst3test {
@@ -77,13 +77,13 @@ struct Buffers {
   }
 };
 
-std::vector<QueueSpec> queuesOf(const std::vector<Change>& changes) {
-  std::vector<QueueSpec> queues;
+std::vector<vst3host::QueueSpec> queuesOf(const std::vector<Change>& changes) {
+  std::vector<vst3host::QueueSpec> queues;
   for (const Change& c : changes) {
-    QueueSpec* q = nullptr;
-    for (QueueSpec& s : queues)
+    vst3host::QueueSpec* q = nullptr;
+    for (vst3host::QueueSpec& s : queues)
       if (s.id == c.id) q = &s;
-    if (!q) q = &queues.emplace_back(QueueSpec{c.id, {}});
+    if (!q) q = &queues.emplace_back(vst3host::QueueSpec{c.id, {}});
     q->points.push_back({c.offset, c.value});
   }
   return queues;
@@ -142,7 +142,7 @@ void expectReferenceBits(const std::vector<Block>& blocks, float rate, unsigned 
   float values[3] = {0.5f, 0.5f, 1.0f};
   size_t at = 0;
   for (const Block& block : blocks) {
-    TestParameterChanges changes(queuesOf(block.changes));
+    vst3host::ParameterChanges changes(queuesOf(block.changes));
     if (block.doublePrecision) {
       got64.point(at), ref64.point(at);
       ASSERT_EQ(V3_OK, processBlock(*s.p, block.frames, true, &got64.inBus, &got64.outBus, changes.pointer()));
@@ -198,7 +198,7 @@ TEST(KaltroVst3Process, SoundsAsTheVst2PluginDoes) {
         changes.push_back({id, 0, values[id]});
         vst2->setParameter(static_cast<int32_t>(id), values[id]);
       }
-      TestParameterChanges queues(queuesOf(changes));
+      vst3host::ParameterChanges queues(queuesOf(changes));
       if (doublePrecision) {
         got64.point(at), want64.point(at);
         ASSERT_EQ(V3_OK, processBlock(*vst3.p, kBlock, true, &got64.inBus, &got64.outBus, queues.pointer()));
@@ -244,7 +244,7 @@ TEST(KaltroVst3Process, ActivationStartsTheFilterAndGlideAgain) {
         std::memset(s.reference.state, 0, sizeof s.reference.state);
         s.reference.glide = reference::Glide{};
       }
-      TestParameterChanges changes(queuesOf({{0, 0, at == 0 ? 0.9 : 0.7}}));
+      vst3host::ParameterChanges changes(queuesOf({{0, 0, at == 0 ? 0.9 : 0.7}}));
       Block block{500, doublePrecision, {{0, 0, at == 0 ? 0.9 : 0.7}}};
       float values[3] = {0.5f, 0.5f, 1.0f};
       if (doublePrecision) {
@@ -279,8 +279,8 @@ TEST(KaltroVst3Process, ReadsOddQueuesAsDocumented) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct {
     const char* what;
-    std::vector<QueueSpec> odd;
-    std::vector<QueueSpec> readAs;
+    std::vector<vst3host::QueueSpec> odd;
+    std::vector<vst3host::QueueSpec> readAs;
   } cases[] = {
       {"offsets out of order", {{0, {{100, 0.2}, {50, 0.9}}}}, {{0, {{100, 0.2}, {100, 0.9}}}}},
       {"a negative offset", {{1, {{-5, 0.9}}}}, {{1, {{0, 0.9}}}}},
@@ -297,8 +297,8 @@ TEST(KaltroVst3Process, ReadsOddQueuesAsDocumented) {
     Seeded odd(3), plain(3);
     Buffers<float> a(x, x), b(x, x);
     for (size_t at : {size_t(0), size_t(256)}) {
-      TestParameterChanges oddChanges(at == 0 ? k.odd : std::vector<QueueSpec>{});
-      TestParameterChanges plainChanges(at == 0 ? k.readAs : std::vector<QueueSpec>{});
+      vst3host::ParameterChanges oddChanges(at == 0 ? k.odd : std::vector<vst3host::QueueSpec>{});
+      vst3host::ParameterChanges plainChanges(at == 0 ? k.readAs : std::vector<vst3host::QueueSpec>{});
       a.point(at), b.point(at);
       EXPECT_EQ(V3_OK, processBlock(*odd.p, 256, false, &a.inBus, &a.outBus, oddChanges.pointer()));
       EXPECT_EQ(V3_OK, processBlock(*plain.p, 256, false, &b.inBus, &b.outBus, plainChanges.pointer()));
@@ -338,7 +338,7 @@ TEST(KaltroVst3Process, RefusesBlocksItCannotProcess) {
     if (k.inChannelsData == reinterpret_cast<float**>(1)) b.inBus.channel_buffers_32 = nullptr;
     else if (k.inChannelsData) b.inBus.channel_buffers_32 = k.inChannelsData;
     b.inBus.num_channels = k.inChannels;
-    TestParameterChanges changes(queuesOf({{0, 3, 0.25}}));
+    vst3host::ParameterChanges changes(queuesOf({{0, 3, 0.25}}));
     v3_process_data data{};
     data.symbolic_sample_size = k.sampleSize;
     data.nframes = k.frames;
@@ -348,7 +348,7 @@ TEST(KaltroVst3Process, RefusesBlocksItCannotProcess) {
     data.input_params = changes.pointer();
     EXPECT_EQ(V3_INVALID_ARG, s.p->audio->proc.process(s.p->audio.object, &data));
     for (int ch = 0; ch < 2; ++ch) EXPECT_EQ(std::vector<float>(16, -99.0f), b.out[ch]);
-    TestStream state;
+    vst3host::MemoryStream state;
     s.p->component->comp.get_state(s.p->component.object, state.pointer());
     float saved[3];
     std::memcpy(saved, state.bytes.data(), 12);

@@ -3,46 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "KaltroIds.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "vst3host/vst3_module.h"
 
 namespace vst3test {
-namespace {
-
-using GetPluginFactoryProc = v3_plugin_factory_cpp**(V3_API*)();
-
-v3_plugin_factory_cpp** loadFactory() {
-#if defined(_WIN32)
-  HMODULE module = LoadLibraryA(KALTRO_VST3_BINARY);
-  if (!module) return nullptr;
-  auto entry = reinterpret_cast<bool (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "InitDll")));
-  auto get = reinterpret_cast<GetPluginFactoryProc>(reinterpret_cast<void*>(GetProcAddress(module, "GetPluginFactory")));
-  if (!entry || !get || !entry()) return nullptr;
-#else
-  void* module = dlopen(KALTRO_VST3_BINARY, RTLD_NOW | RTLD_LOCAL);
-  if (!module) return nullptr;
-  auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(module, "ModuleEntry"));
-  auto get = reinterpret_cast<GetPluginFactoryProc>(dlsym(module, "GetPluginFactory"));
-  if (!entry || !get || !entry(module)) return nullptr;
-#endif
-  return get();
-}
-
-}  // namespace
 
 v3_plugin_factory_cpp** factory() {
-  static v3_plugin_factory_cpp** loaded = loadFactory();
-  if (!loaded) {
-    ADD_FAILURE() << "cannot load " << KALTRO_VST3_BINARY << " or get its factory";
+  static std::string error;
+  static const std::unique_ptr<vst3host::Vst3Module> module = vst3host::Vst3Module::load(KALTRO_VST3_BINARY, error);
+  if (!module) {
+    ADD_FAILURE() << "cannot load " << KALTRO_VST3_BINARY << ": " << error;
     std::abort();
   }
-  return loaded;
+  return module->factory();
 }
 
 void** createInstance(const v3_tuid classId, const v3_tuid iid) {

@@ -1,6 +1,5 @@
-// A small VST 3 host for the tests: loads the built bundle's binary as a
-// host would (dlopen or LoadLibrary, the module entry, GetPluginFactory) and
-// makes Kaltro's processor and controller from its factory.
+// The VST 3 tests' view of the built bundle's binary, loaded through our
+// host library, and Kaltro's processor and controller made from its factory.
 #pragma once
 
 #include <travesty/audio_processor.h>

@@ -1,9 +1,9 @@
-#include "test_parameter_changes.h"
+#include "vst3host/parameter_changes.h"
 
-namespace vst3test {
+namespace vst3host {
 namespace {
 
-using Queue = TestParameterChanges::Queue;
+using Queue = ParameterChanges::Queue;
 
 v3_param_id V3_API queueId(void* self) { return vst3::ownerOf<Queue>(self).spec.id; }
 int32_t V3_API pointCount(void* self) { return static_cast<int32_t>(vst3::ownerOf<Queue>(self).spec.points.size()); }
@@ -19,10 +19,10 @@ v3_result V3_API addPoint(void*, int32_t, double, int32_t*) { return V3_NOT_IMPL
 constexpr v3_param_value_queue_cpp kQueueVtable = {vst3::kUnknownEntries, {&queueId, &pointCount, &getPoint, &addPoint}};
 
 int32_t V3_API queueCount(void* self) {
-  return static_cast<int32_t>(vst3::ownerOf<TestParameterChanges>(self).queues.size());
+  return static_cast<int32_t>(vst3::ownerOf<ParameterChanges>(self).queues.size());
 }
 v3_param_value_queue** V3_API queueAt(void* self, int32_t index) {
-  auto& queues = vst3::ownerOf<TestParameterChanges>(self).queues;
+  auto& queues = vst3::ownerOf<ParameterChanges>(self).queues;
   return index >= 0 && index < static_cast<int32_t>(queues.size()) ? queues[index]->pointer() : nullptr;
 }
 v3_param_value_queue** V3_API addQueue(void*, v3_param_id*, int32_t*) { return nullptr; }
@@ -37,12 +37,12 @@ vst3::Facet* Queue::facetFor(const v3_tuid iid) {
   return v3_tuid_match(iid, v3_funknown_iid) || v3_tuid_match(iid, v3_param_value_queue_iid) ? &facet : nullptr;
 }
 
-TestParameterChanges::TestParameterChanges(std::vector<QueueSpec> specs) : facet{&kChangesVtable, this} {
+ParameterChanges::ParameterChanges(std::vector<QueueSpec> specs) : facet{&kChangesVtable, this} {
   for (QueueSpec& s : specs) queues.push_back(std::make_unique<Queue>(std::move(s)));
 }
 
-vst3::Facet* TestParameterChanges::facetFor(const v3_tuid iid) {
+vst3::Facet* ParameterChanges::facetFor(const v3_tuid iid) {
   return v3_tuid_match(iid, v3_funknown_iid) || v3_tuid_match(iid, v3_param_changes_iid) ? &facet : nullptr;
 }
 
-}  // namespace vst3test
+}  // namespace vst3host

@@ -1,5 +1,6 @@
 // A host's parameter changes for one block: a queue of points per
-// parameter id, kept in the order given (a test may give them out of order).
+// parameter id, kept in the order given (a test may give them out of
+// order, or make every point fail, to see what a plug-in does with that).
 #pragma once
 
 #include <travesty/audio_processor.h>
@@ -10,7 +11,7 @@
 
 #include "vst3/unknown.h"
 
-namespace vst3test {
+namespace vst3host {
 
 struct Point {
   int32_t offset;
@@ -23,9 +24,9 @@ struct QueueSpec {
   bool pointsFail = false;  // get_point fails for every point
 };
 
-class TestParameterChanges final : public vst3::Unknown {
+class ParameterChanges final : public vst3::Unknown {
  public:
-  explicit TestParameterChanges(std::vector<QueueSpec> queues);
+  explicit ParameterChanges(std::vector<QueueSpec> queues);
 
   v3_param_changes** pointer() { return reinterpret_cast<v3_param_changes**>(&facet); }
 
@@ -49,4 +50,4 @@ class TestParameterChanges final : public vst3::Unknown {
   vst3::Facet facet;
 };
 
-}  // namespace vst3test
+}  // namespace vst3host

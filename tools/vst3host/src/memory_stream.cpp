@@ -1,12 +1,12 @@
-#include "test_stream.h"
+#include "vst3host/memory_stream.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace vst3test {
+namespace vst3host {
 namespace {
 
-TestStream& streamOf(void* self) { return vst3::ownerOf<TestStream>(self); }
+MemoryStream& streamOf(void* self) { return vst3::ownerOf<MemoryStream>(self); }
 
 v3_result V3_API readEntry(void* self, void* buffer, int32_t size, int32_t* done) {
   return streamOf(self).read(buffer, size, done);
@@ -24,13 +24,13 @@ constexpr vst3::BstreamVtable kVtable = {vst3::kUnknownEntries, {&readEntry, &wr
 
 }  // namespace
 
-TestStream::TestStream(std::vector<unsigned char> b) : bytes(std::move(b)), facet{&kVtable, this} {}
+MemoryStream::MemoryStream(std::vector<unsigned char> b) : bytes(std::move(b)), facet{&kVtable, this} {}
 
-vst3::Facet* TestStream::facetFor(const v3_tuid iid) {
+vst3::Facet* MemoryStream::facetFor(const v3_tuid iid) {
   return v3_tuid_match(iid, v3_funknown_iid) || v3_tuid_match(iid, v3_bstream_iid) ? &facet : nullptr;
 }
 
-v3_result TestStream::read(void* buffer, int32_t size, int32_t* done) {
+v3_result MemoryStream::read(void* buffer, int32_t size, int32_t* done) {
   if (done) *done = 0;
   if (callsBeforeFailure >= 0 && calls++ >= callsBeforeFailure) return V3_INTERNAL_ERR;
   const size_t n = std::min<size_t>({static_cast<size_t>(size), static_cast<size_t>(mostPerCall), bytes.size() - position});
@@ -40,7 +40,7 @@ v3_result TestStream::read(void* buffer, int32_t size, int32_t* done) {
   return V3_OK;
 }
 
-v3_result TestStream::write(const void* data, int32_t size, int32_t* done) {
+v3_result MemoryStream::write(const void* data, int32_t size, int32_t* done) {
   if (done) *done = 0;
   if (callsBeforeFailure >= 0 && calls++ >= callsBeforeFailure) return V3_INTERNAL_ERR;
   const size_t n = std::min<size_t>(static_cast<size_t>(size), static_cast<size_t>(mostPerCall));
@@ -50,4 +50,4 @@ v3_result TestStream::write(const void* data, int32_t size, int32_t* done) {
   return V3_OK;
 }
 
-}  // namespace vst3test
+}  // namespace vst3host

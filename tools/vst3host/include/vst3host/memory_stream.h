@@ -1,5 +1,5 @@
-// A host's stream over bytes in memory, which can give or take only a few
-// bytes per call, or fail from some call on.
+// A host's stream over bytes in memory, for a plug-in's state. A test can
+// make it give or take only a few bytes per call, or fail from some call on.
 #pragma once
 
 #include <travesty/bstream.h>
@@ -11,11 +11,11 @@
 #include "vst3/bstream_vtable.h"
 #include "vst3/unknown.h"
 
-namespace vst3test {
+namespace vst3host {
 
-class TestStream final : public vst3::Unknown {
+class MemoryStream final : public vst3::Unknown {
  public:
-  explicit TestStream(std::vector<unsigned char> bytes = {});
+  explicit MemoryStream(std::vector<unsigned char> bytes = {});
 
   v3_bstream** pointer() { return reinterpret_cast<v3_bstream**>(&facet); }
 
@@ -30,8 +30,8 @@ class TestStream final : public vst3::Unknown {
 
  private:
   vst3::Facet* facetFor(const v3_tuid iid) override;
-  void lastReferenceGone() override {}  // lives on the test's stack
+  void lastReferenceGone() override {}  // lives on its host's stack
   vst3::Facet facet;
 };
 
-}  // namespace vst3test
+}  // namespace vst3host
