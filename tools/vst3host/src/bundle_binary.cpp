@@ -19,6 +19,14 @@ const char kSuffix[] = ".so";
 
 }  // namespace
 
+bool isVst3Path(const std::string& path) {
+  std::error_code ignored;
+  const std::string suffix = ".vst3";
+  const bool named = path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+  const bool inBundle = path.find(".vst3/Contents/") != std::string::npos;
+  return named || inBundle || std::filesystem::is_directory(path, ignored);
+}
+
 std::string bundleBinary(const std::string& path, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ignored;

@@ -1,10 +1,13 @@
-// kaltro-vsthost: loads a VST 2 plug-in binary and prints what it reports.
+// kaltro-vsthost: loads a VST 2 plug-in binary or a VST 3 bundle and prints
+// what it reports.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "plugin_guard/crash_report.h"
+#include "vst3_info.h"
+#include "vst3host/bundle_binary.h"
 #include "vsthost/hosted_effect.h"
 
 namespace {
@@ -14,8 +17,11 @@ const char kUsage[] =
     "  Loads the VST 2 plug-in binary PLUGIN, creates one effect through its\n"
     "  entry point and prints its record, identity, capabilities, program name\n"
     "  and parameters. --can-do adds capability texts to the ones asked.\n"
+    "  A PLUGIN that is a folder or ends in .vst3 is a VST 3 bundle (or its\n"
+    "  binary): its factory, classes, buses, parameters and state size are\n"
+    "  printed.\n"
     "Exit status: 0 when all is printed, 1 when PLUGIN cannot be loaded or is\n"
-    "no usable VST 2 plug-in, 2 for a usage error, 3 when the plug-in crashed\n"
+    "no usable plug-in, 2 for a usage error, 3 when the plug-in crashed\n"
     "(the message names the call it crashed in).\n";
 
 std::string fourCC(int32_t code) {
@@ -121,6 +127,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kaltro-vsthost: unknown option %s\n%s", argv[i], kUsage);
       return 2;
     }
+  }
+  if (vst3host::isVst3Path(argv[2])) {
+    if (!extra.empty()) {
+      std::fprintf(stderr, "kaltro-vsthost: --can-do is for VST 2 plug-ins\n%s", kUsage);
+      return 2;
+    }
+    return printVst3Info(argv[2]);
   }
   return info(argv[2], extra);
 }
