@@ -275,6 +275,9 @@ TEST_F(RenderTest, RefusesWhatItCannotDoAndLeavesItsInputsAlone) {
   fs::create_symlink(in, path("link.wav"));
   fs::create_hard_link(in, path("hard.wav"));
   fs::copy_file(PROBE_PLUGIN_PATH, path("plug.so"));
+  fs::copy_file(NOT_A_PLUGIN_PATH, path("NoFactory.vst3"));
+  fs::create_directories(path("Elsewhere.vst3/Contents/x86_64-win"));
+  std::ofstream(path("Elsewhere.vst3/Contents/x86_64-win/Elsewhere.vst3")) << "MZ";
   const std::string inputBytes = fileBytes(in), pluginBytes = fileBytes(path("plug.so"));
 
   struct Case {
@@ -311,7 +314,7 @@ TEST_F(RenderTest, RefusesWhatItCannotDoAndLeavesItsInputsAlone) {
       // parameters the plug-in does not have
       {{"--param", "Nope=0.5", kaltro, in, out}, 2, "unknown parameter 'Nope'; the plug-in's parameters are:\n"
                                                     "  0  Freq\n  1  Reso\n  2  Output\n"},
-      {{"--param", "3=0.5", kaltro, in, out}, 2, "parameter index 3 is out of range"},
+      {{"--param", "3=0.5", kaltro, in, out}, 2, "there is no parameter 3"},
       {{"--param", "Freq=0.2", "--ramp", "0=0:1", kaltro, in, out}, 2, "parameter 0 (Freq) is set more than once"},
       // files
       {{kaltro, path("missing.wav"), out}, 1, "cannot read " + path("missing.wav") + ": No such file"},
@@ -324,6 +327,12 @@ TEST_F(RenderTest, RefusesWhatItCannotDoAndLeavesItsInputsAlone) {
       {{path("text.wav"), in, out}, 1, "cannot load " + path("text.wav")},
       {{NOT_A_PLUGIN_PATH, in, out}, 1, "is no VST 2 plug-in"},
       {{PROBE_MONO_PLUGIN_PATH, in, out}, 1, "1 input(s) and 1 output(s): too few for a stereo file"},
+      {{path("missing.vst3"), in, out}, 1, "cannot load " + path("missing.vst3")},
+      {{path("Elsewhere.vst3"), in, out}, 1,
+       path("Elsewhere.vst3") + " has no binary for this platform: Contents/x86_64-linux/Elsewhere.so is missing"},
+      {{path("NoFactory.vst3"), in, out}, 1, "is no VST 3 plug-in: it does not export GetPluginFactory"},
+      {{"--param", "Nope=0.5", KALTRO_VST3_BUNDLE, in, out}, 2, "unknown parameter 'Nope'; the plug-in's parameters are:\n"
+                                                                "  0  Freq\n  1  Reso\n  2  Output\n"},
       {{"--precision", "64", PROBE_PLUGIN_PATH, in, out}, 1, "cannot process 64-bit samples"},
       // never over an input, however named
       {{kaltro, in, in}, 1, "will not overwrite " + in},

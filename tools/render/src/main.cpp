@@ -1,6 +1,6 @@
-// kaltro-render: processes an audio file through a VST 2 plug-in binary.
+// kaltro-render: processes an audio file through a VST 2 plug-in binary or
+// a VST 3 bundle.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "audio_file.h"
@@ -11,9 +11,9 @@
 #include "plugin_guard/crash_report.h"
 #include "progress.h"
 #include "render.h"
+#include "render_plugin.h"
 #include "signal_cleanup.h"
 #include "staged_output.h"
-#include "vsthost/hosted_effect.h"
 
 namespace {
 
@@ -25,29 +25,20 @@ int fail(int status, const std::string& message) {
   return status;
 }
 
-// What the render needs of the plug-in's record, checked before any output
-// exists.
-bool fitsPlugin(const AEffect& record, int fileChannels, render::Precision precision, std::string& error) {
-  if (record.numInputs < 1 || record.numOutputs < 1) {
-    error = "the plug-in has " + std::to_string(record.numInputs) + " inputs and " +
-            std::to_string(record.numOutputs) + " outputs: it is no audio effect to render a file through";
+// What the render needs of the plug-in, checked before any output exists.
+bool fitsPlugin(render::RenderPlugin& plugin, int fileChannels, render::Precision precision, std::string& error) {
+  const std::string counts = std::to_string(plugin.inputs()) + " input(s) and " +
+                             std::to_string(plugin.outputs()) + " output(s)";
+  if (plugin.inputs() < 1 || plugin.outputs() < 1) {
+    error = "the plug-in has " + counts + ": it is no audio effect to render a file through";
     return false;
   }
-  if (record.numInputs < fileChannels || record.numOutputs < fileChannels) {
-    error = "the plug-in has " + std::to_string(record.numInputs) + " input(s) and " +
-            std::to_string(record.numOutputs) + " output(s): too few for a stereo file";
+  if (plugin.inputs() < fileChannels || plugin.outputs() < fileChannels) {
+    error = "the plug-in has " + counts + ": too few for a stereo file";
     return false;
   }
-  if (precision == render::Precision::Double) {
-    if (!(record.flags & effFlagsCanDoubleReplacing) || !record.processDoubleReplacing) {
-      error = "the plug-in cannot process 64-bit samples: use --precision 32";
-      return false;
-    }
-  } else if (!record.processReplacing) {
-    error = "the plug-in has no 32-bit replacing process call";
-    return false;
-  }
-  return true;
+  error = plugin.cannotProcess(precision);
+  return error.empty();
 }
 
 int run(const render::Options& options) {
@@ -72,22 +63,16 @@ int run(const render::Options& options) {
   const auto format = render::formatForLength(chosenFormat, input->channels(), input->frames(), error);
   if (!format) return fail(kExitFailed, error);
 
-  auto module = vsthost::PluginModule::load(options.plugin, error);
-  if (!module) return fail(kExitFailed, error);
-  // Plug-ins that seed noise from rand() then render the same every time.
-  std::srand(options.seed);
-  auto effect = vsthost::HostedEffect::create(*module, error);
-  if (!effect) return fail(kExitFailed, error);
-  if (!fitsPlugin(effect->record(), input->channels(), options.precision, error)) return fail(kExitFailed, error);
+  auto plugin = render::loadRenderPlugin(options.plugin, options.seed, error);
+  if (!plugin) return fail(kExitFailed, error);
+  if (!fitsPlugin(*plugin, input->channels(), options.precision, error)) return fail(kExitFailed, error);
 
-  const bool doublePrecision = options.precision == render::Precision::Double;
   const double rate = options.sampleRate.value_or(static_cast<double>(input->sampleRate()));
-  effect->start(static_cast<float>(rate), options.blockSize,
-                doublePrecision ? kVstProcessPrecision64 : kVstProcessPrecision32);
+  if (!plugin->start(rate, options.blockSize, options.precision, error)) return fail(kExitFailed, error);
   render::ResolvedParams params;
-  if (!render::resolveParams(*effect, options, params, error)) return fail(kExitUsage, error);
-  for (const render::FixedParam& p : params.fixed) effect->setParameter(p.index, p.value);
-  for (const render::RampedParam& r : params.ramps) effect->setParameter(r.index, r.from);
+  if (!render::resolveParams(plugin->parameters(), options, params, error)) return fail(kExitUsage, error);
+  for (const render::FixedParam& p : params.fixed) plugin->setParameter(p.number, p.value);
+  for (const render::RampedParam& r : params.ramps) plugin->setParameter(r.number, r.from);
 
   // Whatever OUTPUT held stays as it was until the whole render has worked.
   const auto failKeeping = [&](const std::string& message) {
@@ -99,7 +84,7 @@ int run(const render::Options& options) {
                                              input->sampleRate(), error);
   if (!output) return failKeeping(error);
   render::Progress progress(options.input, input->frames(), input->sampleRate(), options.quiet);
-  const render::RenderJob job{*effect, *input, *output, options.blockSize, options.precision, params.ramps, progress};
+  const render::RenderJob job{*plugin, *input, *output, options.blockSize, options.precision, params.ramps, progress};
   if (!render::renderFile(job, error)) return failKeeping(error);
   if (!output->close(error) || !staged->commit(error)) return failKeeping(error);
   return 0;

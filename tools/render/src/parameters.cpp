@@ -22,74 +22,81 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
 
 class ParamNames {
  public:
-  explicit ParamNames(vsthost::HostedEffect& effect) {
-    for (int32_t i = 0; i < effect.record().numParams; ++i) names_.push_back(trimmed(effect.text(effGetParamName, i)));
+  explicit ParamNames(const std::vector<ParamName>& parameters) {
+    for (const ParamName& p : parameters) params_.push_back({p.number, trimmed(p.name)});
   }
 
-  bool find(const ParamKey& key, int& index, std::string& error) const {
+  // The position in the list of the parameter key names.
+  bool find(const ParamKey& key, size_t& position, std::string& error) const {
     if (key.index) {
-      if (*key.index < static_cast<int>(names_.size())) {
-        index = *key.index;
-        return true;
+      for (size_t i = 0; i < params_.size(); ++i) {
+        if (params_[i].number == *key.index) {
+          position = i;
+          return true;
+        }
       }
-      error = "parameter index " + key.text + " is out of range" + listing();
+      error = "there is no parameter " + key.text + listing();
       return false;
     }
-    std::vector<int> matches = matching(key.text, false);
+    std::vector<size_t> matches = matching(key.text, false);
     if (matches.empty()) matches = matching(key.text, true);
     if (matches.size() == 1) {
-      index = matches[0];
+      position = matches[0];
       return true;
     }
     error = matches.empty() ? "unknown parameter '" + key.text + "'" + listing()
-                            : "parameter name '" + key.text + "' is ambiguous: give its index" + listing();
+                            : "parameter name '" + key.text + "' is ambiguous: give its number" + listing();
     return false;
   }
 
- const std::string& name(int index) const { return names_[static_cast<size_t>(index)]; }
+  const ParamName& at(size_t position) const { return params_[position]; }
 
  private:
-  std::vector<int> matching(const std::string& name, bool ignoreCase) const {
-    std::vector<int> found;
-    for (size_t i = 0; i < names_.size(); ++i) {
-      if (ignoreCase ? equalIgnoringCase(names_[i], name) : names_[i] == name) found.push_back(static_cast<int>(i));
+  std::vector<size_t> matching(const std::string& name, bool ignoreCase) const {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < params_.size(); ++i) {
+      const std::string& own = params_[i].name;
+      if (ignoreCase ? equalIgnoringCase(own, name) : own == name) found.push_back(i);
     }
     return found;
   }
 
   std::string listing() const {
-    if (names_.empty()) return ": the plug-in has no parameters";
+    if (params_.empty()) return ": the plug-in has no parameters";
     std::string text = "; the plug-in's parameters are:";
-    for (size_t i = 0; i < names_.size(); ++i) text += "\n  " + std::to_string(i) + "  " + names_[i];
+    for (const ParamName& p : params_) text += "\n  " + std::to_string(p.number) + "  " + p.name;
     return text;
   }
 
-  std::vector<std::string> names_;
+  std::vector<ParamName> params_;
 };
 
 }  // namespace
 
-bool resolveParams(vsthost::HostedEffect& effect, const Options& options, ResolvedParams& resolved,
+bool resolveParams(const std::vector<ParamName>& parameters, const Options& options, ResolvedParams& resolved,
                    std::string& error) {
-  const ParamNames names(effect);
-  std::set<int> seen;
-  const auto claim = [&](const ParamKey& key, int& index) {
-    if (!names.find(key, index, error)) return false;
-    if (!seen.insert(index).second) {
-      error = "parameter " + std::to_string(index) + " (" + names.name(index) + ") is set more than once";
+  const ParamNames names(parameters);
+  std::set<size_t> seen;
+  const auto claim = [&](const ParamKey& key, int& number) {
+    size_t position = 0;
+    if (!names.find(key, position, error)) return false;
+    const ParamName& p = names.at(position);
+    if (!seen.insert(position).second) {
+      error = "parameter " + std::to_string(p.number) + " (" + p.name + ") is set more than once";
       return false;
     }
+    number = p.number;
     return true;
   };
   for (const ParamSetting& setting : options.params) {
-    int index = 0;
-    if (!claim(setting.key, index)) return false;
-    resolved.fixed.push_back({index, setting.value});
+    int number = 0;
+    if (!claim(setting.key, number)) return false;
+    resolved.fixed.push_back({number, setting.value});
   }
   for (const ParamRamp& ramp : options.ramps) {
-    int index = 0;
-    if (!claim(ramp.key, index)) return false;
-    resolved.ramps.push_back({index, ramp.from, ramp.to});
+    int number = 0;
+    if (!claim(ramp.key, number)) return false;
+    resolved.ramps.push_back({number, ramp.from, ramp.to});
   }
   return true;
 }

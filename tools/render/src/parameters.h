@@ -6,17 +6,18 @@
 #include <vector>
 
 #include "options.h"
-#include "vsthost/hosted_effect.h"
+#include "render_plugin.h"
 
 namespace render {
 
+// number: the plug-in's own, as in ParamName.
 struct FixedParam {
-  int index;
+  int number;
   float value;
 };
 
 struct RampedParam {
-  int index;
+  int number;
   float from;
   float to;
 };
@@ -26,11 +27,11 @@ struct ResolvedParams {
   std::vector<RampedParam> ramps;
 };
 
-// Finds each parameter by index, else by exact name, else by name ignoring
-// case. False, with a reason that lists the plug-in's parameters, for an
-// unknown or ambiguous name, an index out of range, or a parameter given
-// twice.
-bool resolveParams(vsthost::HostedEffect& effect, const Options& options, ResolvedParams& resolved,
+// Finds each parameter among the plug-in's by number, else by exact name,
+// else by name ignoring case. False, with a reason that lists the plug-in's
+// parameters, for an unknown or ambiguous name, a number it has not, or a
+// parameter given twice.
+bool resolveParams(const std::vector<ParamName>& parameters, const Options& options, ResolvedParams& resolved,
                    std::string& error);
 
 }  // namespace render

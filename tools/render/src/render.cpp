@@ -77,8 +77,7 @@ std::string readFailure(const SoundFile& input, int64_t framesRead) {
 
 template <typename Sample>
 bool renderLoop(const RenderJob& job, std::string& error) {
-  const AEffect& record = job.effect.record();
-  Buffers<Sample> buffers(job.blockSize, job.input.channels(), record.numInputs, record.numOutputs);
+  Buffers<Sample> buffers(job.blockSize, job.input.channels(), job.plugin.inputs(), job.plugin.outputs());
   const int64_t total = job.input.frames();
   int64_t done = 0;
   job.progress.update(0);
@@ -96,10 +95,10 @@ bool renderLoop(const RenderJob& job, std::string& error) {
     }
     buffers.spread(static_cast<size_t>(got));
     for (const RampedParam& ramp : job.ramps) {
-      job.effect.setParameter(ramp.index, rampValue(ramp, done + got - 1, total));
+      job.plugin.setParameter(ramp.number, rampValue(ramp, done + got - 1, total));
     }
-    if (!job.effect.process(buffers.inputs(), buffers.outputs(), static_cast<int32_t>(got))) {
-      error = "the plug-in has no process call for this precision";
+    if (!job.plugin.process(buffers.inputs(), buffers.outputs(), static_cast<int32_t>(got))) {
+      error = "the plug-in's process call for this precision is missing or failed";
       return false;
     }
     buffers.gather(static_cast<size_t>(got));

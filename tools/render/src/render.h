@@ -1,4 +1,4 @@
-// The render loop: the input file block by block through a started effect
+// The render loop: the input file block by block through a started plug-in
 // into the output file.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include "options.h"
 #include "parameters.h"
 #include "progress.h"
-#include "vsthost/hosted_effect.h"
+#include "render_plugin.h"
 
 namespace render {
 
@@ -19,7 +19,7 @@ namespace render {
 float rampValue(const RampedParam& ramp, int64_t lastFrame, int64_t totalFrames);
 
 struct RenderJob {
-  vsthost::HostedEffect& effect;
+  RenderPlugin& plugin;
   SoundFile& input;
   SoundFile& output;
   int blockSize;
@@ -30,7 +30,7 @@ struct RenderJob {
 
 // Before each block, every ramp is set to its value at the block's last
 // frame; a mono file feeds the first two plug-in inputs and gets output 0.
-// The effect must be started with job.blockSize and take the file's
+// The plug-in must be started with job.blockSize and take the file's
 // channels. False, with a reason, if a read, process call or write fails,
 // or the input holds fewer frames than its header says.
 bool renderFile(const RenderJob& job, std::string& error);

@@ -14,7 +14,12 @@ v3_result V3_API getPoint(void* self, int32_t index, int32_t* offset, double* va
   *value = spec.points[index].value;
   return V3_OK;
 }
-v3_result V3_API addPoint(void*, int32_t, double, int32_t*) { return V3_NOT_IMPLEMENTED; }
+v3_result V3_API addPoint(void* self, int32_t offset, double value, int32_t* index) {
+  std::vector<Point>& points = vst3::ownerOf<Queue>(self).spec.points;
+  if (index) *index = static_cast<int32_t>(points.size());
+  points.push_back({offset, value});
+  return V3_OK;
+}
 
 constexpr v3_param_value_queue_cpp kQueueVtable = {vst3::kUnknownEntries, {&queueId, &pointCount, &getPoint, &addPoint}};
 
@@ -25,7 +30,15 @@ v3_param_value_queue** V3_API queueAt(void* self, int32_t index) {
   auto& queues = vst3::ownerOf<ParameterChanges>(self).queues;
   return index >= 0 && index < static_cast<int32_t>(queues.size()) ? queues[index]->pointer() : nullptr;
 }
-v3_param_value_queue** V3_API addQueue(void*, v3_param_id*, int32_t*) { return nullptr; }
+v3_param_value_queue** V3_API addQueue(void* self, v3_param_id* id, int32_t* index) {
+  if (!id) return nullptr;
+  auto& queues = vst3::ownerOf<ParameterChanges>(self).queues;
+  size_t at = 0;
+  while (at < queues.size() && queues[at]->spec.id != *id) ++at;
+  if (at == queues.size()) queues.push_back(std::make_unique<Queue>(QueueSpec{*id, {}}));
+  if (index) *index = static_cast<int32_t>(at);
+  return queues[at]->pointer();
+}
 
 constexpr v3_param_changes_cpp kChangesVtable = {vst3::kUnknownEntries, {&queueCount, &queueAt, &addQueue}};
 

@@ -273,7 +273,7 @@ bool Vst3Plugin::processBlock(Sample** inputs, Sample** outputs, int32_t frames,
       buses[bus].channel_buffers_32 = given;
     }
   }
-  ParameterChanges inputChanges(changes);
+  ParameterChanges inputChanges(changes), outputChanges;  // what the plug-in reports is not used
   v3_process_context context{};
   context.sample_rate = sampleRate_;
   v3_process_data data{};
@@ -285,6 +285,7 @@ bool Vst3Plugin::processBlock(Sample** inputs, Sample** outputs, int32_t frames,
   data.inputs = inputChannels_.empty() ? nullptr : buses.data();
   data.outputs = outputChannels_.empty() ? nullptr : buses.data() + inputChannels_.size();
   data.input_params = inputChanges.pointer();
+  data.output_params = outputChanges.pointer();
   data.ctx = &context;
   const plugin_guard::PluginCall call(plugin(), "audio_processor.process");
   return (*processor_)->proc.process(processor_, &data) == V3_OK;

@@ -1,6 +1,7 @@
 // A host's parameter changes for one block: a queue of points per
 // parameter id, kept in the order given (a test may give them out of
 // order, or make every point fail, to see what a plug-in does with that).
+// As a block's output changes it takes the queues and points a plug-in adds.
 #pragma once
 
 #include <travesty/audio_processor.h>
@@ -26,7 +27,7 @@ struct QueueSpec {
 
 class ParameterChanges final : public vst3::Unknown {
  public:
-  explicit ParameterChanges(std::vector<QueueSpec> queues);
+  explicit ParameterChanges(std::vector<QueueSpec> queues = {});
 
   v3_param_changes** pointer() { return reinterpret_cast<v3_param_changes**>(&facet); }
 
@@ -34,7 +35,7 @@ class ParameterChanges final : public vst3::Unknown {
    public:
     explicit Queue(QueueSpec spec);
     v3_param_value_queue** pointer() { return reinterpret_cast<v3_param_value_queue**>(&facet); }
-    const QueueSpec spec;
+    QueueSpec spec;
 
    private:
     vst3::Facet* facetFor(const v3_tuid iid) override;
