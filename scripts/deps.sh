@@ -8,7 +8,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 wine32:i386
-  dpf-plugins-vst dpf-source libsndfile1-dev
+  dpf-plugins-vst dpf-source zam-plugins libsndfile1-dev
   lv2-dev lilv-utils sordi
   clang libclang-rt-14-dev
 )
