@@ -55,6 +55,8 @@ broken_vst3_info_crashes.vst3|crash|^kaltro-vsthost: plug-in .*broken_vst3_info_
 CASES
 
 if [ "$third_party" != "-" ]; then
+  # Some of them leak on their own; in a sanitized build that is not ours to report.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
   found=0
   for b in "$third_party"/Zam*.vst3; do
     [ -d "$b" ] || continue
