@@ -20,7 +20,7 @@ while IFS='|' read -r name pattern; do
   check "our bundle: $name" 0 "$pattern" "$prefix$bundle"
 done <<'CASES'
 factory|factory vendor +quillmarsh
-audio class|class +Kaltro$
+audio class|class +Kaltro\s*$
 class id|class id +3808E2FF54524ADA4151A20B92748854
 subcategories|subcategories +Fx\|Filter
 controller class|category +Component Controller Class

@@ -40,7 +40,7 @@ std::string bundleBinary(const std::string& path, std::string& error) {
     error = path + " has no binary for this platform: " + inside + " is missing";
     return "";
   }
-  return binary.string();
+  return binary.generic_string();
 }
 
 }  // namespace vst3host

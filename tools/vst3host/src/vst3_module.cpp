@@ -36,9 +36,17 @@ std::string field(const char (&text)[N]) {
 
 }  // namespace
 
+// The text is the four 32-bit words the id was made from, the same in every
+// build: COM-compatible builds lay the first two words' bytes out in another
+// order.
 std::string classIdText(const v3_tuid id) {
+#if V3_COM_COMPAT
+  constexpr int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+#else
+  constexpr int kOrder[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+#endif
   char text[33];
-  for (int i = 0; i < 16; ++i) std::snprintf(text + 2 * i, 3, "%02X", id[i]);
+  for (int i = 0; i < 16; ++i) std::snprintf(text + 2 * i, 3, "%02X", id[kOrder[i]]);
   return text;
 }
 

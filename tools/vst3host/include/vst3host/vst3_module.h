@@ -59,6 +59,7 @@ class Vst3Module {
   bool hasFactory2_ = false;
 };
 
+// The id as 32 hexadecimal digits, as a plug-in's developer writes it.
 std::string classIdText(const v3_tuid id);
 
 }  // namespace vst3host
