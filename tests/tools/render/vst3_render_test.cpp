@@ -1,5 +1,5 @@
 // kaltro-render through VST 3 bundles: ours against the VST 2 plug-in of the
-// same build, which must give the very same file, and one from elsewhere.
+// same build, which must give the very same audio, and one from elsewhere.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +11,7 @@ namespace {
 
 using namespace render_test;
 
-TEST_F(RenderTest, OurVst3BundleRendersTheSameFileAsOurVst2Plugin) {
+TEST_F(RenderTest, OurVst3BundleRendersTheSameAudioAsOurVst2Plugin) {
   writeAudio(path("in.wav"), kFloatWav, 2, testSignal(kRate / 2, 2));
   writeAudio(path("mono.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, testSignal(kRate / 4, 1));
   struct Case {
@@ -26,7 +26,8 @@ TEST_F(RenderTest, OurVst3BundleRendersTheSameFileAsOurVst2Plugin) {
       {{"--ramp", "Reso=0:1", "--block", "37", "--precision", "64", "--float-wav"}, "mono.wav"},
       {{"--param", "Output=0.5", "--rate", "96000"}, "mono.wav"},
   };
-  std::string untouched;
+  // Samples, not file bytes: a float WAV's PEAK chunk holds the time it was written.
+  std::vector<double> untouched;
   for (const Case& c : cases) {
     std::string line;
     for (const std::string& o : c.options) line += " " + o;
@@ -36,12 +37,16 @@ TEST_F(RenderTest, OurVst3BundleRendersTheSameFileAsOurVst2Plugin) {
     vst2.insert(vst2.end(), {KALTRO_VST_PLUGIN_PATH, path(c.input), path("vst2.wav")});
     expectRenders(vst3);
     expectRenders(vst2);
-    EXPECT_EQ(fileBytes(path("vst3.wav")), fileBytes(path("vst2.wav")));
+    const Audio got = readAudio(path("vst3.wav")), want = readAudio(path("vst2.wav"));
+    EXPECT_EQ(got.format, want.format);
+    EXPECT_EQ(got.channels, want.channels);
+    EXPECT_EQ(got.rate, want.rate);
+    EXPECT_TRUE(got.samples == want.samples) << "the VST 3 render differs from the VST 2 one";
     // The options reach the plug-in: no case renders as the first, plain one does.
     if (untouched.empty()) {
-      untouched = fileBytes(path("vst3.wav"));
+      untouched = got.samples;
     } else if (c.input == "in.wav") {
-      EXPECT_NE(fileBytes(path("vst3.wav")), untouched);
+      EXPECT_FALSE(got.samples == untouched);
     }
   }
 }
@@ -55,7 +60,7 @@ TEST_F(RenderTest, AThirdPartyVst3BundleRenders) {
   const Audio out = readAudio(path("out.wav"));
   EXPECT_EQ(out.channels, 2);
   EXPECT_EQ(out.frames(), static_cast<size_t>(kRate / 2));
-  EXPECT_NE(fileBytes(path("out.wav")), fileBytes(path("in.wav")));
+  EXPECT_FALSE(out.samples == readAudio(path("in.wav")).samples);
 }
 
 }  // namespace
