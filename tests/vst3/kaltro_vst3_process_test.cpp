@@ -218,6 +218,50 @@ TEST(KaltroVst3Process, SoundsAsTheVst2PluginDoes) {
   }
 }
 
+// Each processor seeds its two noise states from the C library's generator
+// as it is made, left then right: a second one takes the next draws.
+TEST(KaltroVst3Process, TwoInstancesTakeSuccessiveSeeds) {
+  const std::vector<double> l = testSignal(512, 7), r = testSignal(512, 8);
+  std::srand(321);
+  std::unique_ptr<Processor> first = createProcessor(), second = createProcessor();
+  ASSERT_TRUE(first && second);
+  std::srand(321);
+  reference::Stereo references[2];
+  for (reference::Stereo& ref : references) {
+    ref.noise[0] = reference::seed();
+    ref.noise[1] = reference::seed();
+  }
+  Processor* processors[] = {first.get(), second.get()};
+  for (int k = 0; k < 2; ++k) {
+    Buffers<float> got(l, r), want(l, r);
+    got.point(0), want.point(0);
+    ASSERT_EQ(V3_OK, processBlock(*processors[k], 512, false, &got.inBus, &got.outBus, nullptr));
+    references[k].run(want.inputs, want.outputs, 512, 0.5f, 0.5f, 1.0f, 44100.0, true);
+    for (int ch = 0; ch < 2; ++ch)
+      EXPECT_EQ(0, std::memcmp(want.out[ch].data(), got.out[ch].data(), 512 * sizeof(float))) << k << ' ' << ch;
+  }
+}
+
+// The state a processor saves, restored into a fresh one seeded alike,
+// gives the same sound from the first block on.
+TEST(KaltroVst3Process, RestoredStateGivesTheSameSound) {
+  const std::vector<double> l = testSignal(1024, 9), r = testSignal(1024, 10);
+  Buffers<double> saved(l, r), restored(l, r);
+  saved.point(0), restored.point(0);
+  Seeded original(44), fresh(44);
+  ASSERT_TRUE(original.p && fresh.p);
+  vst3host::ParameterChanges values(queuesOf({{0, 0, 0.3}, {1, 0, 0.85}, {2, 0, 0.6}}));
+  ASSERT_EQ(V3_OK, processBlock(*original.p, 1024, true, &saved.inBus, &saved.outBus, values.pointer()));
+  vst3host::MemoryStream state;
+  ASSERT_EQ(V3_OK, original.p->component->comp.get_state(original.p->component.object, state.pointer()));
+  ASSERT_EQ(12u, state.bytes.size());
+  vst3host::MemoryStream reading(state.bytes);
+  ASSERT_EQ(V3_OK, fresh.p->component->comp.set_state(fresh.p->component.object, reading.pointer()));
+  ASSERT_EQ(V3_OK, processBlock(*fresh.p, 1024, true, &restored.inBus, &restored.outBus, nullptr));
+  for (int ch = 0; ch < 2; ++ch)
+    EXPECT_EQ(0, std::memcmp(saved.out[ch].data(), restored.out[ch].data(), 1024 * sizeof(double))) << ch;
+}
+
 TEST(KaltroVst3Process, SplitsABlockWhereAValueChanges) {
   const std::vector<Block> blocks = {
       {512, false, {{0, 100, 0.8}, {0, 300, 0.2}, {1, 300, 0.9}, {2, 511, 0.5}}},
