@@ -10,6 +10,7 @@ int32_t V3_API pointCount(void* self) { return static_cast<int32_t>(vst3::ownerO
 v3_result V3_API getPoint(void* self, int32_t index, int32_t* offset, double* value) {
   const QueueSpec& spec = vst3::ownerOf<Queue>(self).spec;
   if (spec.pointsFail || index < 0 || index >= static_cast<int32_t>(spec.points.size())) return V3_INVALID_ARG;
+  if (spec.points[index].fails) return V3_INVALID_ARG;
   *offset = spec.points[index].offset;
   *value = spec.points[index].value;
   return V3_OK;

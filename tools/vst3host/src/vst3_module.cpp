@@ -90,18 +90,30 @@ std::unique_ptr<Vst3Module> Vst3Module::load(const std::string& path, std::strin
     error = binary + ": GetPluginFactory returned no usable factory";
     return nullptr;
   }
-  module->factory_ = factory;
+  module->takeFactory(factory);
+  return module;
+}
+
+std::unique_ptr<Vst3Module> Vst3Module::inProcess(v3_plugin_factory_cpp** factory, const std::string& name) {
+  std::unique_ptr<Vst3Module> module(new Vst3Module(nullptr, name));
+  (*factory)->ref(factory);
+  module->takeFactory(factory);
+  return module;
+}
+
+void Vst3Module::takeFactory(v3_plugin_factory_cpp** factory) {
+  factory_ = factory;
+  const char* plugin = binary_.c_str();
   void* factory2 = nullptr;
   {
     const plugin_guard::PluginCall call(plugin, "factory.query_interface");
     if ((*factory)->query_interface(factory, v3_plugin_factory_2_iid, &factory2) != V3_OK) factory2 = nullptr;
   }
   if (factory2) {
-    module->hasFactory2_ = isUsableInterface(factory2, kFactory2Entries);
+    hasFactory2_ = isUsableInterface(factory2, kFactory2Entries);
     const plugin_guard::PluginCall call(plugin, "factory.unref");
     (*static_cast<v3_plugin_factory_cpp**>(factory2))->unref(factory2);
   }
-  return module;
 }
 
 Vst3Module::~Vst3Module() {
@@ -110,6 +122,7 @@ Vst3Module::~Vst3Module() {
     const plugin_guard::PluginCall call(plugin, "factory.unref");
     (*factory_)->unref(factory_);
   }
+  if (!library_) return;
   if (void* exit = plugin_guard::librarySymbol(library_, kExitName); exit && plugin_guard::isCode(exit)) {
     const plugin_guard::PluginCall call(plugin, kExitName);
     reinterpret_cast<ModuleExit>(exit)();

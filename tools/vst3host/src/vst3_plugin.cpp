@@ -119,6 +119,7 @@ std::unique_ptr<Vst3Plugin> Vst3Plugin::create(const Vst3Module& module, std::st
       (direction == V3_INPUT ? p->inputChannels_ : p->outputChannels_).push_back(bus.channels);
     }
   }
+  p->buses_.assign(p->inputChannels_.size() + p->outputChannels_.size(), v3_audio_bus_buffers{});
   return p;
 }
 

@@ -37,10 +37,16 @@ bool Vst3Plugin::start(double sampleRate, int32_t maxBlock, int32_t symbolicSamp
     (*processor_)->proc.set_processing(processor_, 1);
   }
   scratch_.clear();
+  scratch32_.clear();
+  scratch64_.clear();
   for (const auto* channels : {&inputChannels_, &outputChannels_}) {
     for (size_t bus = 1; bus < channels->size(); ++bus) {
       for (int32_t c = 0; c < (*channels)[bus]; ++c) scratch_.emplace_back(static_cast<size_t>(maxBlock), 0.0);
     }
+  }
+  for (auto& channel : scratch_) {
+    scratch32_.push_back(reinterpret_cast<float*>(channel.data()));
+    scratch64_.push_back(channel.data());
   }
   sampleSize_ = symbolicSampleSize;
   sampleRate_ = sampleRate;
@@ -60,32 +66,34 @@ void Vst3Plugin::stop() {
 }
 
 template <typename Sample>
-bool Vst3Plugin::processBlock(Sample** inputs, Sample** outputs, int32_t frames,
-                              const std::vector<QueueSpec>& changes) {
-  std::vector<v3_audio_bus_buffers> buses(inputChannels_.size() + outputChannels_.size());
-  std::vector<Sample*> extra;
+bool Vst3Plugin::processBlock(Sample** inputs, Sample** outputs, int32_t frames, ParameterChanges& changes) {
   for (auto& channel : scratch_) {
     if (channel.size() < static_cast<size_t>(frames)) return false;  // over the setup's block size
     std::fill(channel.begin(), channel.end(), 0.0);
-    extra.push_back(reinterpret_cast<Sample*>(channel.data()));
+  }
+  Sample** extra;
+  if constexpr (sizeof(Sample) == sizeof(double)) {
+    extra = scratch64_.data();
+  } else {
+    extra = scratch32_.data();
   }
   size_t used = 0;
-  for (size_t bus = 0; bus < buses.size(); ++bus) {
+  for (size_t bus = 0; bus < buses_.size(); ++bus) {
     const bool input = bus < inputChannels_.size();
     const size_t index = input ? bus : bus - inputChannels_.size();
-    buses[bus].num_channels = (input ? inputChannels_ : outputChannels_)[index];
+    buses_[bus].num_channels = (input ? inputChannels_ : outputChannels_)[index];
     Sample** given = input ? inputs : outputs;
     if (index != 0) {
-      given = extra.data() + used;
-      used += static_cast<size_t>(buses[bus].num_channels);
+      given = extra + used;
+      used += static_cast<size_t>(buses_[bus].num_channels);
     }
     if constexpr (sizeof(Sample) == sizeof(double)) {
-      buses[bus].channel_buffers_64 = given;
+      buses_[bus].channel_buffers_64 = given;
     } else {
-      buses[bus].channel_buffers_32 = given;
+      buses_[bus].channel_buffers_32 = given;
     }
   }
-  ParameterChanges inputChanges(changes), outputChanges;  // what the plug-in reports is not used
+  outputChanges_.queues.clear();
   v3_process_context context{};
   context.sample_rate = sampleRate_;
   v3_process_data data{};
@@ -94,20 +102,30 @@ bool Vst3Plugin::processBlock(Sample** inputs, Sample** outputs, int32_t frames,
   data.nframes = frames;
   data.num_input_buses = static_cast<int32_t>(inputChannels_.size());
   data.num_output_buses = static_cast<int32_t>(outputChannels_.size());
-  data.inputs = inputChannels_.empty() ? nullptr : buses.data();
-  data.outputs = outputChannels_.empty() ? nullptr : buses.data() + inputChannels_.size();
-  data.input_params = inputChanges.pointer();
-  data.output_params = outputChanges.pointer();
+  data.inputs = inputChannels_.empty() ? nullptr : buses_.data();
+  data.outputs = outputChannels_.empty() ? nullptr : buses_.data() + inputChannels_.size();
+  data.input_params = changes.pointer();
+  data.output_params = outputChanges_.pointer();
   data.ctx = &context;
   const plugin_guard::PluginCall call(plugin(), "audio_processor.process");
   return (*processor_)->proc.process(processor_, &data) == V3_OK;
 }
 
 bool Vst3Plugin::process(float** inputs, float** outputs, int32_t frames, const std::vector<QueueSpec>& changes) {
-  return sampleSize_ == V3_SAMPLE_32 && processBlock(inputs, outputs, frames, changes);
+  ParameterChanges made(changes);
+  return process(inputs, outputs, frames, made);
 }
 
 bool Vst3Plugin::process(double** inputs, double** outputs, int32_t frames, const std::vector<QueueSpec>& changes) {
+  ParameterChanges made(changes);
+  return process(inputs, outputs, frames, made);
+}
+
+bool Vst3Plugin::process(float** inputs, float** outputs, int32_t frames, ParameterChanges& changes) {
+  return sampleSize_ == V3_SAMPLE_32 && processBlock(inputs, outputs, frames, changes);
+}
+
+bool Vst3Plugin::process(double** inputs, double** outputs, int32_t frames, ParameterChanges& changes) {
   return sampleSize_ == V3_SAMPLE_64 && processBlock(inputs, outputs, frames, changes);
 }
 

@@ -1,6 +1,7 @@
 // A host's parameter changes for one block: a queue of points per
 // parameter id, kept in the order given (a test may give them out of
-// order, or make every point fail, to see what a plug-in does with that).
+// order, or make a point or every point fail, to see what a plug-in does
+// with that).
 // As a block's output changes it takes the queues and points a plug-in adds.
 #pragma once
 
@@ -17,6 +18,7 @@ namespace vst3host {
 struct Point {
   int32_t offset;
   double value;
+  bool fails = false;  // get_point fails for this point alone
 };
 
 struct QueueSpec {

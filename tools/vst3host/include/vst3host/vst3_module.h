@@ -32,6 +32,10 @@ class Vst3Module {
   // bundleBinary), calls its module entry and gets its factory. On failure
   // returns null and says why in error.
   static std::unique_ptr<Vst3Module> load(const std::string& path, std::string& error);
+  // A module whose classes are compiled into this program (as in the fuzz
+  // targets): nothing to load, enter or unload, only its factory, of which
+  // the module takes a reference of its own. name stands for the binary.
+  static std::unique_ptr<Vst3Module> inProcess(v3_plugin_factory_cpp** factory, const std::string& name);
   // Lets go of the factory, calls the module's exit and unloads it.
   ~Vst3Module();
 
@@ -52,8 +56,9 @@ class Vst3Module {
 
  private:
   Vst3Module(void* library, std::string binary) : library_(library), binary_(std::move(binary)) {}
+  void takeFactory(v3_plugin_factory_cpp** factory);
 
-  void* library_;
+  void* library_;  // null for a module in this program
   std::string binary_;
   v3_plugin_factory_cpp** factory_ = nullptr;
   bool hasFactory2_ = false;

@@ -63,6 +63,16 @@ class Vst3Plugin {
   // plug-in reports a failure.
   bool process(float** inputs, float** outputs, int32_t frames, const std::vector<QueueSpec>& changes);
   bool process(double** inputs, double** outputs, int32_t frames, const std::vector<QueueSpec>& changes);
+  // The same with changes the caller made once and hands in every block, so
+  // that a block allocates nothing (as a timed one must not).
+  bool process(float** inputs, float** outputs, int32_t frames, ParameterChanges& changes);
+  bool process(double** inputs, double** outputs, int32_t frames, ParameterChanges& changes);
+
+  // For callers that drive the plug-in's objects themselves (with streams
+  // or blocks of their own); the plug-in keeps its references.
+  v3_component_cpp** component() const { return component_; }
+  v3_audio_processor_cpp** audioProcessor() const { return processor_; }
+  v3_edit_controller_cpp** controller() const { return controller_; }
 
   // The component's state, or nothing if get_state fails.
   std::optional<std::vector<unsigned char>> state();
@@ -71,7 +81,7 @@ class Vst3Plugin {
   Vst3Plugin(const Vst3Module& module, ClassInfo audioClass) : module_(module), class_(std::move(audioClass)) {}
   const char* plugin() const { return module_.binary().c_str(); }
   template <typename Sample>
-  bool processBlock(Sample** inputs, Sample** outputs, int32_t frames, const std::vector<QueueSpec>& changes);
+  bool processBlock(Sample** inputs, Sample** outputs, int32_t frames, ParameterChanges& changes);
 
   const Vst3Module& module_;
   ClassInfo class_;
@@ -86,6 +96,10 @@ class Vst3Plugin {
   double sampleRate_ = 0.0;
   std::vector<int32_t> inputChannels_, outputChannels_;  // per audio bus
   std::vector<std::vector<double>> scratch_;              // the other buses' channels, for either sample size
+  std::vector<float*> scratch32_;                         // scratch_ as the block's channels
+  std::vector<double*> scratch64_;
+  std::vector<v3_audio_bus_buffers> buses_;               // inputs, then outputs
+  ParameterChanges outputChanges_;                        // what the plug-in reports, unread
 };
 
 }  // namespace vst3host
