@@ -13,6 +13,7 @@
 
 #include "au_kernels.h"
 #include "sine_floor.h"
+#include "vst3_path.h"
 #include "vst_paths.h"
 
 namespace kaltro_bench {
@@ -21,6 +22,11 @@ namespace {
 VstPaths& vst() {
   static VstPaths paths(KALTRO_VST_PLUGIN_PATH);
   return paths;
+}
+
+Vst3Path& vst3() {
+  static Vst3Path path(KALTRO_VST3_BINARY);
+  return path;
 }
 
 AuKernels& au() {
@@ -92,6 +98,18 @@ void Vst64(benchmark::State& state) {
   againstFloor(state, [](const Setting& s, int block) { vst().run64(s, block); });
 }
 
+void Vst3_32(benchmark::State& state) {
+  againstFloor(state, [](const Setting& s, int block) { vst3().run32(s, block); });
+}
+
+// What the VST 3 layer adds: its 32-bit path against the VST 2 one of the
+// same build, which runs the same stereo loop.
+void Vst3_32VsVst2(benchmark::State& state) {
+  const int s = static_cast<int>(state.range(0));
+  const int block = static_cast<int>(state.range(1));
+  timeAgainst(state, s, [&] { vst3().run32(setting(s), block); }, "x_vst2", [&] { vst().run32(setting(s), block); });
+}
+
 void AuKernelPair(benchmark::State& state) {
   againstFloor(state, [](const Setting& s, int slice) { au().run(s, slice); });
 }
@@ -106,6 +124,8 @@ void Vst32Blocks(benchmark::State& state) {
 BENCHMARK(SineFloor)->ArgName("setting")->Arg(0)->Arg(1)->UseManualTime();
 BENCHMARK(Vst32)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
 BENCHMARK(Vst64)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
+BENCHMARK(Vst3_32)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
+BENCHMARK(Vst3_32VsVst2)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
 BENCHMARK(AuKernelPair)->ArgNames({"setting", "slice"})->Args({0, 512})->Args({1, 512})->UseManualTime();
 BENCHMARK(Vst32Blocks)
     ->ArgNames({"setting", "block"})
@@ -125,7 +145,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
       if (!median && !single) continue;
-      for (const char* name : {"x_floor", "x_4096"}) {
+      for (const char* name : {"x_floor", "x_4096", "x_vst2"}) {
         const auto counter = run.counters.find(name);
         if (counter != run.counters.end()) measured[run.run_name.str()] = {run.counters.at("ns_per_frame"), counter->second};
       }
@@ -136,12 +156,16 @@ class TargetReporter : public benchmark::ConsoleReporter {
     struct Target {
       const char* what;
       const char* benchmark;
-      double limit;
+      double limit;  // 0: reported only
     } const targets[] = {
         {"VST 32-bit, 512, default", "Vst32/setting:0/block:512", 1.15},
         {"VST 32-bit, 512, high resonance", "Vst32/setting:1/block:512", 1.15},
         {"VST 64-bit, 512, default", "Vst64/setting:0/block:512", 1.10},
         {"VST 64-bit, 512, high resonance", "Vst64/setting:1/block:512", 1.10},
+        {"VST 3 32-bit, 512, default", "Vst3_32/setting:0/block:512", 1.15},
+        {"VST 3 32-bit, 512, high resonance", "Vst3_32/setting:1/block:512", 1.15},
+        {"VST 3 vs VST 2, 32-bit, 512, default", "Vst3_32VsVst2/setting:0/block:512", 0},
+        {"VST 3 vs VST 2, 32-bit, 512, high reso", "Vst3_32VsVst2/setting:1/block:512", 0},
         {"AU kernel pair, 512, default", "AuKernelPair/setting:0/slice:512", 1.25},
         {"AU kernel pair, 512, high resonance", "AuKernelPair/setting:1/slice:512", 1.25},
         {"VST 32-bit, blocks of 8 vs 4096", "Vst32Blocks/setting:0/block:8", 1.10},
@@ -152,15 +176,18 @@ class TargetReporter : public benchmark::ConsoleReporter {
       const auto m = measured.find(std::string(t.benchmark) + "/manual_time");
       if (m == measured.end()) continue;  // filtered out
       const double ratio = m->second.ratio;
-      std::printf("%-38s %9.2f %9.3f %7.2f %6s\n", t.what, m->second.nsPerFrame, ratio, t.limit,
-                  ratio <= t.limit ? "yes" : "NO");
+      if (t.limit > 0)
+        std::printf("%-38s %9.2f %9.3f %7.2f %6s\n", t.what, m->second.nsPerFrame, ratio, t.limit,
+                    ratio <= t.limit ? "yes" : "NO");
+      else
+        std::printf("%-38s %9.2f %9.3f %7s %6s\n", t.what, m->second.nsPerFrame, ratio, "-", "-");
     }
   }
 
  private:
   struct Measured {
     double nsPerFrame;
-    double ratio;  // to the floor, or to 4096-frame blocks
+    double ratio;  // to the floor, to 4096-frame blocks, or to the VST 2 path
   };
   std::map<std::string, Measured> measured;
 };
