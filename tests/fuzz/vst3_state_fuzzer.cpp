@@ -68,16 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   v3_edit_controller_cpp** edit = plugin->controller();
 
   for (int round = 0; round < 8 && !in.empty(); ++round) {
-    const StreamSpec spec = streamSpec(in);
+    const StreamSpec plan = streamSpec(in);
 
     const auto savedBefore = plugin->state();
     FUZZ_CHECK(savedBefore);
     double shownBefore[3];
     for (int i = 0; i < 3; ++i) shownBefore[i] = (*edit)->ctrl.get_parameter_normalised(edit, i);
 
-    const v3_result toProcessor = restore(spec, (*component)->comp.set_state, component);
-    const v3_result toController = restore(spec, (*edit)->ctrl.set_component_state, edit);
-    const bool accepted = spec.givesTwelveBytes();
+    const v3_result toProcessor = restore(plan, (*component)->comp.set_state, component);
+    const v3_result toController = restore(plan, (*edit)->ctrl.set_component_state, edit);
+    const bool accepted = plan.givesTwelveBytes();
     FUZZ_CHECK((toProcessor == V3_OK) == accepted);
     FUZZ_CHECK((toController == V3_OK) == accepted);
 
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         continue;
       }
       float given, kept;
-      std::memcpy(&given, spec.bytes.data() + 4 * i, 4);
+      std::memcpy(&given, plan.bytes.data() + 4 * i, 4);
       std::memcpy(&kept, saved->data() + 4 * i, 4);
       const float expected = pinned(given);
       FUZZ_CHECK(std::memcmp(&kept, &expected, 4) == 0);

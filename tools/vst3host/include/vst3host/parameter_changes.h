@@ -35,9 +35,9 @@ class ParameterChanges final : public vst3::Unknown {
 
   class Queue final : public vst3::Unknown {
    public:
-    explicit Queue(QueueSpec spec);
+    explicit Queue(QueueSpec plan);
     v3_param_value_queue** pointer() { return reinterpret_cast<v3_param_value_queue**>(&facet); }
-    QueueSpec spec;
+    QueueSpec plan;
 
    private:
     vst3::Facet* facetFor(const v3_tuid iid) override;
