@@ -1,6 +1,6 @@
 #include "KaltroController.h"
 
-#include "KaltroParameterText.h"
+#include "vst2/parameter_text.h"
 #include "KaltroState.h"
 #include "vst3/utf16_text.h"
 

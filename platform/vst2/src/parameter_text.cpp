@@ -1,4 +1,4 @@
-#include "KaltroParameterText.h"
+#include "vst2/parameter_text.h"
 
 #include <charconv>
 #include <cmath>

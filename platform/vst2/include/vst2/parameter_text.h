@@ -1,4 +1,5 @@
-// The texts of a parameter value, as the controller shows and reads them.
+// The texts of a parameter value, as the VST 3 and CLAP forms show and read
+// them.
 #pragma once
 
 #include "vst2/aeffect.h"
