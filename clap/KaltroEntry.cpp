@@ -1,0 +1,56 @@
+// The module's one export: the entry, its factory of one plug-in, and the
+// plug-in's descriptor.
+#include <clap/entry.h>
+#include <clap/plugin-factory.h>
+
+#include <cstring>
+
+#include "KaltroClap.h"
+#include "kaltro/version.h"
+
+#define KALTRO_TEXT(x) #x
+#define KALTRO_VERSION_TEXT(a, b, c) KALTRO_TEXT(a) "." KALTRO_TEXT(b) "." KALTRO_TEXT(c)
+
+namespace {
+
+const char* features[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PLUGIN_FEATURE_FILTER, CLAP_PLUGIN_FEATURE_STEREO,
+                          nullptr};
+
+uint32_t pluginCount(const clap_plugin_factory*) { return 1; }
+
+const clap_plugin_descriptor* descriptor(const clap_plugin_factory*, uint32_t index) {
+  return index == 0 ? &kKaltroDescriptor : nullptr;
+}
+
+const clap_plugin* createPlugin(const clap_plugin_factory*, const clap_host* host, const char* id) {
+  if (!host || !clap_version_is_compatible(host->clap_version) || !id || std::strcmp(id, kKaltroDescriptor.id) != 0)
+    return nullptr;
+  return createKaltro();
+}
+
+const clap_plugin_factory factory = {pluginCount, descriptor, createPlugin};
+
+bool init(const char*) { return true; }
+void deinit() {}
+
+const void* getFactory(const char* id) {
+  return id && std::strcmp(id, CLAP_PLUGIN_FACTORY_ID) == 0 ? &factory : nullptr;
+}
+
+}  // namespace
+
+// The id is what hosts save sessions under: it never changes.
+const clap_plugin_descriptor kKaltroDescriptor = {
+    CLAP_VERSION_INIT,
+    "com.quillmarsh.kaltro",
+    "Kaltro",
+    "quillmarsh",
+    "",
+    "",
+    "",
+    KALTRO_VERSION_TEXT(KALTRO_VERSION_MAJOR, KALTRO_VERSION_MINOR, KALTRO_VERSION_PATCH),
+    "A resonant filter whose three coupled sections saturate softly",
+    features,
+};
+
+extern "C" CLAP_EXPORT const clap_plugin_entry clap_entry = {CLAP_VERSION_INIT, init, deinit, getFactory};

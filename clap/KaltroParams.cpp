@@ -1,0 +1,61 @@
+// The three parameters, their values and texts, and the events a host
+// sends while not processing.
+#include <cstdio>
+
+#include "EventPoints.h"
+#include "KaltroClap.h"
+#include "vst2/parameter_text.h"
+
+namespace {
+
+uint32_t paramCount(const clap_plugin*) { return kaltro::kNumParams; }
+
+bool paramInfo(const clap_plugin*, uint32_t index, clap_param_info* info) {
+  if (index >= static_cast<uint32_t>(kaltro::kNumParams) || !info) return false;
+  const kaltro::ParamInfo& p = kaltro::kParamTable[index];
+  info->id = index;
+  info->flags = CLAP_PARAM_IS_AUTOMATABLE;
+  info->cookie = nullptr;
+  std::snprintf(info->name, sizeof info->name, "%s", p.name);
+  info->module[0] = '\0';
+  info->min_value = p.minValue;
+  info->max_value = p.maxValue;
+  info->default_value = p.defaultValue;
+  return true;
+}
+
+bool paramValue(const clap_plugin* plugin, clap_id id, double* value) {
+  if (id >= static_cast<clap_id>(kaltro::kNumParams) || !value) return false;
+  *value = kaltroOf(plugin).values[id].load(std::memory_order_relaxed);
+  return true;
+}
+
+bool valueToText(const clap_plugin*, clap_id id, double value, char* display, uint32_t size) {
+  if (id >= static_cast<clap_id>(kaltro::kNumParams) || !display || size == 0) return false;
+  ParameterText text;
+  displayText(static_cast<float>(value), text);
+  std::snprintf(display, size, "%s", text);
+  return true;
+}
+
+bool textToValue(const clap_plugin*, clap_id id, const char* display, double* value) {
+  if (id >= static_cast<clap_id>(kaltro::kNumParams) || !value) return false;
+  return valueOfText(display, *value);
+}
+
+// Outside processing, each parameter takes its last value in the list.
+void flush(const clap_plugin* plugin, const clap_input_events* in, const clap_output_events*) {
+  KaltroClap& k = kaltroOf(plugin);
+  float before[kaltro::kNumParams];
+  for (int i = 0; i < kaltro::kNumParams; ++i) before[i] = k.values[i].load(std::memory_order_relaxed);
+  EventPoints points[kaltro::kNumParams];
+  pointsOf(in, points);
+  EventSplit split(points, 0, before);
+  split.skipToEnd();
+  for (int i = 0; i < kaltro::kNumParams; ++i)
+    if (points[i].given) k.values[i].store(split.valueAfter(i), std::memory_order_relaxed);
+}
+
+}  // namespace
+
+const clap_plugin_params kKaltroParams = {paramCount, paramInfo, paramValue, valueToText, textToValue, flush};
