@@ -9,8 +9,9 @@ shift 2
 expected=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
 fail() { echo "FAIL: $binary: $*" >&2; exit 1; }
 
-case "$binary" in
-  *.dll|*.vst3)  # a Windows VST 3 binary is a DLL named .vst3
+# A Windows binary (also a VST 3 one named .vst3, or a .clap) is a PE file.
+case "$(head -c 2 "$binary")" in
+  MZ)
     tables=$("$tool" -p "$binary")
     exports=$(awk '/\[Ordinal\/Name Pointer\] Table/{on=1; next} on && /^\t\[/{print $NF} on && !/^\t\[/{on=0}' <<<"$tables" | sort | tr '\n' ' ')
     imports=$(awk '/DLL Name:/{print $3}' <<<"$tables" | sort -u | tr '\n' ' ')
