@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include "KaltroClap.h"
@@ -9,6 +10,8 @@ bool init(const clap_plugin*) { return true; }
 void destroy(const clap_plugin* plugin) { delete &kaltroOf(plugin); }
 
 bool activate(const clap_plugin* plugin, double sampleRate, uint32_t, uint32_t) {
+  // A rate no host runs at is refused, as the VST 3 form refuses it.
+  if (!(sampleRate > 0.0) || !std::isfinite(sampleRate)) return false;
   KaltroClap& k = kaltroOf(plugin);
   k.sampleRate.store(static_cast<float>(sampleRate), std::memory_order_relaxed);
   kaltro::startAgain(k.stereo);
