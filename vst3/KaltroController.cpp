@@ -1,7 +1,7 @@
 #include "KaltroController.h"
 
-#include "vst2/parameter_text.h"
 #include "KaltroState.h"
+#include "vst2/parameter_text.h"
 #include "vst3/utf16_text.h"
 
 namespace {
