@@ -165,6 +165,11 @@ install_plugins() {
   for item in "$plugins"/*; do
     name=$(basename -- "$item")
     folder=$(host_folder "$name") || { echo "skipped $name: no Linux host loads it"; continue; }
+    # The Windows builds' CLAP files share the extension.
+    if [ -f "$item" ] && [ "$(head -c 2 -- "$item")" = MZ ]; then
+      echo "skipped $name: a Windows binary"
+      continue
+    fi
     target="$folder/$name"
     items+=("$name") targets+=("$target")
     if [ -d "$item" ] && [ -e "$target" ] && [ ! -d "$target" ]; then

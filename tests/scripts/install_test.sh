@@ -25,6 +25,7 @@ make_plugins() {
   echo "vst3 stand-in" >"$plugins/Kaltro.vst3/Contents/x86_64-linux/Kaltro.so"
   echo "clap stand-in" >"$plugins/Kaltro.clap"
   echo "dll stand-in" >"$plugins/Kaltro64.dll"
+  printf 'MZ windows clap stand-in' >"$plugins/Kaltro64.clap"
   echo "au stand-in" >"$plugins/KaltroAU.component/Contents/Info.plist"
 }
 
@@ -67,7 +68,7 @@ installed_at() {  # installed_at NAME ROOT VST_DIR LV2_DIR VST3_DIR CLAP_DIR: ea
   else
     fail "$1: not every form is in its folder, as built:"; (cd "$root" && find . | sort)
   fi
-  stray=$(find "$root" -name '*.dll' -o -name '*.component')
+  stray=$(find "$root" -name '*.dll' -o -name '*.component' -o -name 'Kaltro64.clap')
   [ -z "$stray" ] && ok "$1: no Windows DLL or Audio Unit" || fail "$1: installed $stray"
 }
 
