@@ -14,6 +14,7 @@
 #include "built_vst_plugin.h"
 #include "clap_host.h"
 #include "reference_kaltro.h"
+#include "split_blocks.h"
 
 namespace claptest {
 namespace {
@@ -30,14 +31,7 @@ struct Block {
   std::vector<Change> changes;
 };
 
-std::vector<double> testSignal(int frames, std::uint32_t seed) {
-  std::vector<double> x(frames);
-  for (int i = 0; i < frames; ++i) {
-    seed = reference::xorshift(seed);
-    x[i] = (i / 200) % 3 == 1 ? 0.0 : 0.6 * static_cast<std::int32_t>(seed) * 0x1p-31 + std::sin(0.001 * i * i);
-  }
-  return x;
-}
+using reference::testSignal;
 
 // A plug-in and a reference whose dither states start alike.
 struct Seeded {
@@ -53,21 +47,14 @@ struct Seeded {
 };
 
 template <typename Sample>
-struct Buffers {
-  std::vector<Sample> in[2], out[2];
-  Sample* inputs[2];
-  Sample* outputs[2];
+struct Buffers : reference::StereoSamples<Sample> {
   clap_audio_buffer inPort{}, outPort{};
-  Buffers(const std::vector<double>& l, const std::vector<double>& r) {
-    in[0].assign(l.begin(), l.end());
-    in[1].assign(r.begin(), r.end());
-    for (auto& o : out) o.assign(l.size(), Sample(-99));
-  }
+  using reference::StereoSamples<Sample>::StereoSamples;
   void point(size_t at) {
-    for (int ch = 0; ch < 2; ++ch) inputs[ch] = in[ch].data() + at, outputs[ch] = out[ch].data() + at;
+    this->pointAt(at);
     inPort.channel_count = outPort.channel_count = 2;
-    setChannels(inPort, inputs);
-    setChannels(outPort, outputs);
+    setChannels(inPort, this->inputs);
+    setChannels(outPort, this->outputs);
   }
   static void setChannels(clap_audio_buffer& port, Sample** channels) {
     if constexpr (sizeof(Sample) == 4)
@@ -97,25 +84,9 @@ clap_process_status processBlock(Plugin& p, uint32_t frames, clap_audio_buffer* 
 
 void activate(Plugin& p, double rate) { ASSERT_TRUE(p.plugin->activate(p.plugin, rate, 1, 4096)); }
 
-// The reference's reading of a block: stretches between frames where a
-// value in force changes, each run with the values at its first frame.
 template <typename Sample>
 void runReference(reference::Stereo& r, Buffers<Sample>& b, const Block& block, float (&values)[3], double rate) {
-  std::vector<std::vector<float>> perFrame(block.frames > 0 ? block.frames : 1);
-  for (size_t t = 0; t < perFrame.size(); ++t) {
-    for (const Change& c : block.changes)
-      if (c.offset <= t) values[c.id] = static_cast<float>(c.value);
-    perFrame[t].assign(values, values + 3);
-  }
-  uint32_t begin = 0;
-  for (uint32_t t = 1; t <= block.frames; ++t) {
-    if (t < block.frames && perFrame[t] == perFrame[begin]) continue;
-    Sample* in[2] = {b.inputs[0] + begin, b.inputs[1] + begin};
-    Sample* out[2] = {b.outputs[0] + begin, b.outputs[1] + begin};
-    r.run(in, out, t - begin, perFrame[begin][0], perFrame[begin][1], perFrame[begin][2], rate, sizeof(Sample) == 4);
-    begin = t;
-  }
-  if (block.frames == 0) r.glide.setup(perFrame[0][0], perFrame[0][1], perFrame[0][2], rate);
+  reference::runSplit(r, b, static_cast<int>(block.frames), block.changes, values, rate);
 }
 
 void expectReferenceBits(const std::vector<Block>& blocks, double rate, unsigned seed) {
