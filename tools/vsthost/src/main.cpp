@@ -7,8 +7,8 @@
 
 #include "plugin_guard/crash_report.h"
 #include "vst3_info.h"
-#include "vst3host/bundle_binary.h"
 #include "vsthost/hosted_effect.h"
+#include "vsthost/plugin_format.h"
 
 namespace {
 
@@ -128,12 +128,20 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (vst3host::isVst3Path(argv[2])) {
-    if (!extra.empty()) {
-      std::fprintf(stderr, "kaltro-vsthost: --can-do is for VST 2 plug-ins\n%s", kUsage);
-      return 2;
-    }
-    return printVst3Info(argv[2]);
+  const vsthost::PluginFormat format = vsthost::formatOfPath(argv[2]);
+  if (format != vsthost::PluginFormat::Vst2 && !extra.empty()) {
+    std::fprintf(stderr, "kaltro-vsthost: --can-do is for VST 2 plug-ins\n%s", kUsage);
+    return 2;
   }
-  return info(argv[2], extra);
+  switch (format) {
+    case vsthost::PluginFormat::Vst2:
+      return info(argv[2], extra);
+    case vsthost::PluginFormat::Vst3:
+      return printVst3Info(argv[2]);
+    case vsthost::PluginFormat::Clap:
+    case vsthost::PluginFormat::Lv2:
+      break;
+  }
+  std::fprintf(stderr, "kaltro-vsthost: %s: this build cannot load CLAP or LV2 plug-ins yet\n", argv[2]);
+  return 1;
 }
