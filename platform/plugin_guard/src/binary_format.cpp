@@ -3,6 +3,12 @@
 #include <cstdint>
 #include <fstream>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <errno.h>
+#endif
+
 namespace plugin_guard {
 namespace {
 
@@ -108,7 +114,27 @@ std::string describe(const BinaryKind& kind) {
   return "";
 }
 
+// The remedy names the program that was run (kaltro-vsthost.exe, the render
+// host), whose build for the other word size loads the file.
+std::string programName() {
+#if defined(_WIN32)
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  const std::string full(path, length < MAX_PATH ? length : 0);
+  const size_t slash = full.find_last_of("\\/");
+  return full.substr(slash == std::string::npos ? 0 : slash + 1);
+#else
+  return program_invocation_short_name;
+#endif
+}
+
 }  // namespace
+
+int x86DllBits(const std::string& path) {
+  const BinaryKind kind = readKind(path);
+  const bool x86 = kind.machine == "x86-64" || kind.machine == "i386";
+  return kind.format == Format::kPe && x86 ? kind.bits : 0;
+}
 
 std::string otherPlatformReason(const std::string& path) {
   const BinaryKind kind = readKind(path);
@@ -117,8 +143,8 @@ std::string otherPlatformReason(const std::string& path) {
   std::string remedy;
   const bool otherX86 = (kind.machine == "i386" || kind.machine == "x86-64") && kind.machine != kHostMachine;
   if (kHostFormat == Format::kPe && kind.format == Format::kPe && otherX86) {
-    remedy = "this host is " + std::to_string(kHostBits) + "-bit: use the " + std::to_string(kind.bits) +
-             "-bit kaltro-vsthost.exe";
+    remedy = "this host is " + std::to_string(kHostBits) + "-bit: use the " + std::to_string(kind.bits) + "-bit " +
+             programName();
   } else {
     remedy = std::string("this host loads ") + kHostMachine +
              (kHostFormat == Format::kPe ? " DLLs" : " Linux libraries");

@@ -14,6 +14,7 @@
 #include "render_plugin.h"
 #include "signal_cleanup.h"
 #include "staged_output.h"
+#include "wine_render_plugin.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ int run(const render::Options& options) {
   const auto format = render::formatForLength(chosenFormat, input->channels(), input->frames(), error);
   if (!format) return fail(kExitFailed, error);
 
-  auto plugin = render::loadRenderPlugin(options.plugin, options.seed, error);
+  auto plugin = render::loadPluginForRender(options, error);
   if (!plugin) return fail(kExitFailed, error);
   if (!fitsPlugin(*plugin, input->channels(), options.precision, error)) return fail(kExitFailed, error);
 

@@ -32,6 +32,13 @@ const char kUsage[] =
     "  --float-wav            writes a 32-bit float WAV instead of INPUT's format\n"
     "  --seed N               seeds the C library's rand() before the effect is made,\n"
     "                         for plug-ins that seed noise from it (default 1)\n"
+    "  --wine 64|32           runs the plug-in in the 64- or 32-bit render host under\n"
+    "                         wine (kaltro-renderhost.exe of the Windows builds), as\n"
+    "                         a .dll or .clap file that is a Windows DLL always is,\n"
+    "                         at its own word size; a VST 3 bundle then gives its\n"
+    "                         Windows binary\n"
+    "  --wine-host EXE        the render host to run under wine (default: the win64\n"
+    "                         or win32 build's bin/kaltro-renderhost.exe)\n"
     "  --quiet                no progress line\n"
     "  --help                 this text\n"
     "\n"
@@ -48,8 +55,12 @@ const char kUsage[] =
     "  stays. A WAV past 4 GiB is written as RF64; an AIFF or other format that\n"
     "  cannot hold so much is refused before anything is written.\n"
     "\n"
-    "exit status: 0 done, 1 failed, 2 bad command line; a signal ends the render\n"
-    "  as it would any program, once its file is removed.\n";
+    "wine: the render host runs with WINEPREFIX and WINEDEBUG as set (WINEDEBUG\n"
+    "  -all when unset), and its plug-in's paths as seen from wine's drive Z:.\n"
+    "\n"
+    "exit status: 0 done, 1 failed, 2 bad command line, 3 the plug-in crashed (the\n"
+    "  message names the call); a signal ends the render as it would any program,\n"
+    "  once its file is removed.\n";
 
 namespace {
 
@@ -113,7 +124,8 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options, std::string& 
     }
     const bool isFlag = name == "--help" || name == "--float-wav" || name == "--quiet";
     const bool takesValue = name == "--param" || name == "--ramp" || name == "--rate" || name == "--block" ||
-                            name == "--precision" || name == "--seed";
+                            name == "--precision" || name == "--seed" || name == "--wine" ||
+                            name == "--wine-host";
     if (!isFlag && !takesValue) {
       error = "unknown option " + name;
       return ParseOutcome::Error;
@@ -187,6 +199,18 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options, std::string& 
         error = "--precision: '" + value + "' is neither 32 nor 64";
         return ParseOutcome::Error;
       }
+    } else if (name == "--wine") {
+      if (value != "64" && value != "32") {
+        error = "--wine: '" + value + "' is neither 64 nor 32";
+        return ParseOutcome::Error;
+      }
+      options.wineBits = value == "64" ? 64 : 32;
+    } else if (name == "--wine-host") {
+      if (value.empty()) {
+        error = "--wine-host needs a file";
+        return ParseOutcome::Error;
+      }
+      options.wineHost = value;
     } else if (name == "--seed") {
       long long seed = 0;
       if (!parseWhole(value, 0, std::numeric_limits<unsigned>::max(), seed)) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace render {
+#include "precision.h"
 
-enum class Precision { Single, Double };
+namespace render {
 
 // A parameter as the user named it: a bare number is an index, anything
 // else a name the plug-in reports.
@@ -46,6 +46,8 @@ struct Options {
   bool floatWav = false;
   unsigned seed = 1;  // the C library's own starting seed
   bool quiet = false;
+  std::optional<int> wineBits;  // --wine: 64 or 32
+  std::string wineHost;         // --wine-host; empty: the Windows build's
 };
 
 enum class ParseOutcome { Run, Help, Error };

@@ -98,7 +98,8 @@ bool renderLoop(const RenderJob& job, std::string& error) {
       job.plugin.setParameter(ramp.number, rampValue(ramp, done + got - 1, total));
     }
     if (!job.plugin.process(buffers.inputs(), buffers.outputs(), static_cast<int32_t>(got))) {
-      error = "the plug-in's process call for this precision is missing or failed";
+      error = job.plugin.failure();
+      if (error.empty()) error = "the plug-in's process call for this precision is missing or failed";
       return false;
     }
     buffers.gather(static_cast<size_t>(got));

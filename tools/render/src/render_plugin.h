@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "options.h"
+#include "precision.h"
 
 namespace render {
 
@@ -35,6 +35,8 @@ class RenderPlugin {
   // False if the plug-in has no process call for the precision or fails.
   virtual bool process(float** inputs, float** outputs, int frames) = 0;
   virtual bool process(double** inputs, double** outputs, int frames) = 0;
+  // Why the last call failed, for a plug-in that can tell more than that it did.
+  virtual std::string failure() const { return ""; }
 };
 
 // The plug-in at path, a VST 3 bundle (or its binary) or a VST 2 binary;

@@ -65,4 +65,10 @@ HeldSignals::~HeldSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 void setFileToRemoveOnSignal(const char* path) { fileToRemove.store(path); }
 
+void endAfterPluginCrash(int status) {
+  HeldSignals held;
+  if (const char* path = fileToRemove.load()) unlink(path);
+  _exit(status);
+}
+
 }  // namespace render

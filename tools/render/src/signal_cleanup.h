@@ -28,6 +28,11 @@ class HeldSignals {
   sigset_t previous_;
 };
 
+// Ends the process as a plug-in crashing in it would have, for one that
+// crashed in another process on its behalf (the render host under wine):
+// the file a signal removes is removed, then the process exits with status.
+[[noreturn]] void endAfterPluginCrash(int status);
+
 // The file a signal removes, or null for none. path must outlive the
 // record; set it only under HeldSignals.
 void setFileToRemoveOnSignal(const char* path);

@@ -8,10 +8,13 @@
 namespace plugin_guard {
 
 // "PATH is a 32-bit (i386) DLL; this host is 64-bit: use the 32-bit
-// kaltro-vsthost.exe", "PATH is a Windows DLL ...; this host loads x86-64
+// kaltro-vsthost.exe" (the running program's name), "PATH is a Windows DLL ...; this host loads x86-64
 // Linux libraries" and the like; empty when the file is no binary format
 // known here or one for this very platform, so that the loader's reason
 // is the one to give.
 std::string otherPlatformReason(const std::string& path);
+
+// 64 or 32 for a Windows DLL for x86-64 or i386, else 0.
+int x86DllBits(const std::string& path);
 
 }  // namespace plugin_guard
