@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The native kaltro-render rendering through one Windows build's plug-ins in
+# that build's render host under wine: the VST 2 DLL renders, with parameters
+# and a ramp, and the other formats' binaries of the same word size give the
+# same bits; and what it refuses, leaving OUT as it was.
+# Usage: wine_render_test.sh NATIVE_BIN HOST BITS BROKEN_DIR CRASHING_DLL OTHER_BITS_DLL
+#          FORMAT_OPTION:PLUGIN... -- WINE_RUN...
+#   NATIVE_BIN      the native build's bin folder (kaltro-render, kaltro-demo-signal)
+#   HOST            this build's kaltro-renderhost.exe; BITS its word size
+#   BROKEN_DIR      the Windows fixtures of tests/tools/vsthost
+#   CRASHING_DLL    a plug-in that crashes in its third process call
+#   OTHER_BITS_DLL  a DLL of the other word size
+#   OPTION:PLUGIN   the plug-ins that must render alike, the VST 2 DLL first,
+#                   each with the option that sends it to wine, if it needs one
+#   WINE_RUN        runs a program under wine in the tests' prefix, made on
+#                   first use; its first word is the prefix
+set -u
+native_bin=$1 host=$2 bits=$3 broken=$4 crashing=$5 other_dll=$6
+shift 6
+plugins=()
+while [ "$1" != -- ]; do plugins+=("$1"); shift; done
+shift
+wine_run=("$@")
+
+render=$native_bin/kaltro-render
+if [ ! -x "$render" ] || [ ! -x "$native_bin/kaltro-demo-signal" ]; then
+  echo "no native kaltro-render in $native_bin: build the native preset first" \
+    "(cmake --preset native && cmake --build --preset native)" >&2
+  exit 1
+fi
+"${wine_run[@]}" "$host" >/dev/null 2>&1  # makes the prefix if it is new
+export WINEPREFIX=${wine_run[1]}
+# A crash report is checked in full: wine's own messages stay off.
+unset WINEDEBUG
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+"$native_bin/kaltro-demo-signal" "$work/in.wav" >/dev/null || fail "kaltro-demo-signal"
+
+# Whether two float WAVs hold the same samples: their bytes but the time
+# stamp in the PEAK chunk, which says when each was written.
+same_samples() {
+  local f at
+  for f in "$1" "$2"; do
+    cp "$f" "$work/cmp-${f##*/}"
+    at=$(grep -obUa PEAK "$work/cmp-${f##*/}" | head -1 | cut -d: -f1)
+    [ -n "$at" ] && printf '\0\0\0\0' | dd of="$work/cmp-${f##*/}" bs=1 seek=$((at + 12)) conv=notrunc status=none
+  done
+  cmp -s "$work/cmp-${1##*/}" "$work/cmp-${2##*/}"
+}
+
+# The cases, each rendered by every plug-in; the first, plain case is what
+# every other must differ from, so that the options are seen to reach the
+# plug-in through the host.
+cases=(
+  ""
+  "--param Reso=0.7 --ramp Freq=0.1:0.9 --block 300"
+  "--param Output=0.6 --ramp Reso=0:1 --ramp freq=0.8:0.3 --precision 64 --block 64"
+)
+for c in "${!cases[@]}"; do
+  for p in "${!plugins[@]}"; do
+    option=${plugins[$p]%%:*} plugin=${plugins[$p]#*:}
+    out=$work/case$c-plugin$p.wav
+    # shellcheck disable=SC2086  # the options are words
+    if ! "$render" --quiet --float-wav $option ${cases[$c]} "$plugin" "$work/in.wav" "$out"; then
+      fail "kaltro-render $option ${cases[$c]} $plugin"
+      continue
+    fi
+    if [ "$p" -gt 0 ] && ! same_samples "$work/case$c-plugin0.wav" "$out"; then
+      fail "$plugin renders '${cases[$c]}' differently from ${plugins[0]#*:}"
+    fi
+  done
+  if [ "$c" -gt 0 ] && same_samples "$work/case0-plugin0.wav" "$work/case$c-plugin0.wav"; then
+    fail "'${cases[$c]}' renders as the plain case does: the options did not reach the plug-in"
+  fi
+done
+if same_samples "$work/case0-plugin0.wav" "$work/in.wav"; then fail "the plug-in left its input as it was"; fi
+
+# The refusals: exit status, a line of the message, and OUT as it was with
+# nothing left beside it.
+other=$((96 - bits))
+vst2=${plugins[0]#*:}
+refusals=(
+  "wrong word size|1|is a $other-bit \(.*\) DLL; this host is $bits-bit: use the $other-bit kaltro-renderhost\.exe|--wine-host $host $other_dll"
+  "missing host|1|no render host at $work/none\.exe: $bits-bit Windows plug-ins render in the win$bits build's|--wine-host $work/none.exe $vst2"
+  "host that dies|1|the render host did not answer describe: it ended with exit status 2|--wine-host ${host%/*}/kaltro-vsthost.exe $vst2"
+  "crash while loading|3|^kaltro-renderhost: plug-in Z:.*broken_dispatcher_crashes\.dll crashed in effGetParamName \(exception 0xC0000005\)$|$broken/broken_dispatcher_crashes.dll"
+  "crash while rendering|3|^kaltro-renderhost: plug-in Z:.*crashed in processReplacing \(exception 0xC0000005\)$|--block 64 $crashing"
+)
+for r in "${refusals[@]}"; do
+  IFS='|' read -r name status pattern args <<<"$r"
+  rm -rf "$work/out" && mkdir "$work/out" && printf 'kept\n' >"$work/out/out.wav"
+  # shellcheck disable=SC2086
+  "$render" --quiet $args "$work/in.wav" "$work/out/out.wav" 2>"$work/err"
+  got=$?
+  [ "$got" -eq "$status" ] || fail "$name: exit status $got, not $status"
+  grep -Eq "$pattern" "$work/err" || fail "$name: no line matching '$pattern' in: $(cat "$work/err")"
+  [ "$(cat "$work/out/out.wav")" = kept ] || fail "$name: OUT was changed"
+  [ "$(ls -A "$work/out")" = out.wav ] || fail "$name: left behind: $(ls -A "$work/out")"
+done
+
+PATH=/nonexistent "$render" --quiet "$vst2" "$work/in.wav" "$work/out/out.wav" 2>"$work/err"
+[ $? -eq 1 ] && grep -q "wine is not installed (or not on PATH).*apt-get install wine" "$work/err" ||
+  fail "without wine: $(cat "$work/err")"
+
+[ "$failures" -eq 0 ] && echo "all wine render checks passed"
+[ "$failures" -eq 0 ]
