@@ -1,7 +1,6 @@
 // A VST 3 bundle as a render plug-in: the values set so far go to the
 // processor as parameter changes at the start of every block.
 #include <cstdlib>
-#include <map>
 
 #include "plugin_loaders.h"
 #include "vst3host/vst3_plugin.h"
@@ -42,25 +41,32 @@ class Vst3RenderPlugin final : public RenderPlugin {
     return plugin_->start(sampleRate, blockSize, precision == Precision::Double ? V3_SAMPLE_64 : V3_SAMPLE_32,
                           error);
   }
-  void setParameter(int number, float value) override { values_[static_cast<v3_param_id>(number)] = value; }
+  // A parameter's queue is made when it is first set, before the blocks;
+  // from then on its one point takes each new value in place, so that a
+  // block allocates nothing.
+  void setParameter(int number, float value) override {
+    const auto id = static_cast<v3_param_id>(number);
+    for (auto& queue : changes_.queues) {
+      if (queue->plan.id == id) {
+        queue->plan.points.assign(1, {0, value});
+        return;
+      }
+    }
+    changes_.queues.push_back(std::make_unique<vst3host::ParameterChanges::Queue>(vst3host::QueueSpec{id, {{0, value}}}));
+  }
   bool process(float** inputs, float** outputs, int frames) override {
-    return plugin_->process(inputs, outputs, frames, changes());
+    return plugin_->process(inputs, outputs, frames, changes_);
   }
   bool process(double** inputs, double** outputs, int frames) override {
-    return plugin_->process(inputs, outputs, frames, changes());
+    return plugin_->process(inputs, outputs, frames, changes_);
   }
 
  private:
-  std::vector<vst3host::QueueSpec> changes() const {
-    std::vector<vst3host::QueueSpec> queues;
-    for (const auto& [id, value] : values_) queues.push_back({id, {{0, value}}});
-    return queues;
-  }
 
   std::unique_ptr<vst3host::Vst3Module> module_;
   std::unique_ptr<vst3host::Vst3Plugin> plugin_;  // goes before its module
   int inputs_, outputs_;
-  std::map<v3_param_id, double> values_;
+  vst3host::ParameterChanges changes_;
 };
 
 }  // namespace
