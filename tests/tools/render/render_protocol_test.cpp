@@ -227,7 +227,7 @@ TEST(RemoteRenderPlugin, GivesWhatThePluginInTheHostGives) {
   EXPECT_FALSE(remote->process(in, out, 65));
   EXPECT_FALSE(remote->process(floats, floats, 8));
   EXPECT_EQ(plugin.blocks, 3);
-  // The 32-bit call the plug-in refuses comes back as its refusal, not a break.
+  // Blocks refused here leave the plug-in usable.
   EXPECT_TRUE(remote->process(in, out, 8));
 }
 

@@ -65,7 +65,7 @@ for c in "${!cases[@]}"; do
     option=${plugins[$p]%%:*} plugin=${plugins[$p]#*:}
     out=$work/case$c-plugin$p.wav
     # shellcheck disable=SC2086  # the options are words
-    if ! "$render" --quiet --float-wav $option ${cases[$c]} "$plugin" "$work/in.wav" "$out"; then
+    if ! "$render" --quiet --float-wav --wine-host "$host" $option ${cases[$c]} "$plugin" "$work/in.wav" "$out"; then
       fail "kaltro-render $option ${cases[$c]} $plugin"
       continue
     fi

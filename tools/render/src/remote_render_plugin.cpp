@@ -65,11 +65,10 @@ bool RemoteRenderPlugin::describe() {
   fits = fits && inputs >= 0 && outputs >= 0 && inputs <= static_cast<int32_t>(kMaxChannels) &&
          outputs <= static_cast<int32_t>(kMaxChannels);
   for (uint32_t i = 0; fits && i < count; ++i) {
-    ParamName p;
     int32_t number = 0;
-    fits = answer_.take(number) && answer_.takeText(p.name, kMaxName);
-    p.number = number;
-    parameters_.push_back(std::move(p));
+    std::string name;
+    fits = answer_.take(number) && answer_.takeText(name, kMaxName);
+    parameters_.push_back({number, std::move(name)});
   }
   if (!fits || !answer_.takenAll()) {
     broken_ = true;
@@ -90,8 +89,13 @@ bool RemoteRenderPlugin::start(double sampleRate, int blockSize, Precision preci
   request_.put(sampleRate);
   request_.put(static_cast<int32_t>(blockSize));
   request_.put(precision == Precision::Double ? kPrecisionDouble : kPrecisionSingle);
-  if (!exchange("start", 0) || answer_.payloadBytes() != 0) {
-    error = failure_.empty() ? std::string(kHostName) + " answered start with garbage" : failure_;
+  if (!exchange("start", 0)) {
+    error = failure_;
+    return false;
+  }
+  if (answer_.payloadBytes() != 0) {
+    broken_ = true;
+    error = failure_ = std::string(kHostName) + " answered start with garbage";
     return false;
   }
   const size_t sampleBytes = precision == Precision::Double ? sizeof(double) : sizeof(float);

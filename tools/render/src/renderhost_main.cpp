@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
   // The answers get a descriptor of their own; standard output becomes
   // standard error, so that what a plug-in prints cannot garble them.
   const int answers = _dup(1);
-  _dup2(2, 1);
+  if (answers < 0 || _dup2(2, 1) != 0) {
+    std::fputs("kaltro-renderhost: standard output cannot be set aside for the answers\n", stderr);
+    return 2;
+  }
   SetStdHandle(STD_OUTPUT_HANDLE, GetStdHandle(STD_ERROR_HANDLE));
   _setmode(0, _O_BINARY);
   _setmode(answers, _O_BINARY);
