@@ -3,6 +3,7 @@
 // and the remote plug-in against a server on a thread, and against answers
 // that are garbage.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -229,6 +230,18 @@ TEST(RemoteRenderPlugin, GivesWhatThePluginInTheHostGives) {
   EXPECT_EQ(plugin.blocks, 3);
   // Blocks refused here leave the plug-in usable.
   EXPECT_TRUE(remote->process(in, out, 8));
+}
+
+TEST(DescriptorStream, AWriteToAReaderThatHasGoneFailsWithoutSigpipe) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  DescriptorStream stream(-1, ends[1]);
+  EXPECT_FALSE(stream.write("x", 1));  // SIGPIPE's default would end the test here
+  close(ends[1]);
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE)) << "SIGPIPE is left for a later unblock";
 }
 
 // A host that answers with the bytes given, whatever is asked.

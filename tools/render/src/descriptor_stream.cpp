@@ -6,7 +6,6 @@
 #include <io.h>
 #else
 #include <signal.h>
-#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -39,9 +38,9 @@ long writeSome(int fd, const void* bytes, size_t count) {
   const long written = ::write(fd, bytes, chunk(count));
   if (written < 0 && errno == EPIPE && !wasPending) {
     const int saved = errno;
-    const timespec now{};
-    while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
-    }
+    sigpending(&pending);
+    int taken = 0;
+    if (sigismember(&pending, SIGPIPE)) sigwait(&pipeSignal, &taken);
     errno = saved;
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
