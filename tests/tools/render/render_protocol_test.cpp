@@ -120,8 +120,8 @@ TEST(RenderHostServer, RefusesMalformedRequestsWithoutFollowingThem) {
       {"a block before start", processRequest(8, 2) + then, 0, "more than it may hold now (0)"},
       {"a block over the started size", startRequest(8) + processRequest(9, 2) + then, 1, "more than it may hold"},
       {"a block whose frames lie",
-       startRequest(8) + message(kProcess, bytesOf(uint32_t{9}) + std::string(2 * 8 * sizeof(double), '\0')) + then,
-       1, "a block of 9 frames"},
+       startRequest(8) + message(kProcess, bytesOf(uint32_t{9}) + std::string(2 * 8 * sizeof(double), '\0')) + then, 1,
+       "a block of 9 frames"},
       {"an empty block", startRequest(8) + processRequest(0, 2) + then, 1, "a block of 0 frames"},
       {"a block size out of range", startRequest(0) + then, 0, "blocks of 0"},
       {"an unknown request", message(99) + then, 0, "unknown request 99"},
@@ -282,8 +282,8 @@ TEST(RemoteRenderPlugin, RefusesAnswersThatAreGarbage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string error;
-    auto remote = RemoteRenderPlugin::connect(
-        std::make_unique<CannedHost>(description() + message(kDone) + c.answers), error);
+    auto remote =
+        RemoteRenderPlugin::connect(std::make_unique<CannedHost>(description() + message(kDone) + c.answers), error);
     ASSERT_TRUE(remote) << error;
     ASSERT_TRUE(remote->start(44100, 8, Precision::Single, error)) << error;
     std::vector<float> samples(8);
@@ -295,7 +295,8 @@ TEST(RemoteRenderPlugin, RefusesAnswersThatAreGarbage) {
   }
 
   std::string error;
-  const std::string tooManyChannels = message(kDone, bytesOf(int32_t{65}) + bytesOf(int32_t{2}) + std::string(12, '\0'));
+  const std::string tooManyChannels =
+      message(kDone, bytesOf(int32_t{65}) + bytesOf(int32_t{2}) + std::string(12, '\0'));
   for (const std::string& garbage : {tooManyChannels, description("x"), message(kDone, "", 3) + "abc"}) {
     EXPECT_FALSE(RemoteRenderPlugin::connect(std::make_unique<CannedHost>(garbage), error));
     EXPECT_NE(error.find("described its plug-in with garbage"), std::string::npos) << error;

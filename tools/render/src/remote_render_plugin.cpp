@@ -13,8 +13,7 @@ const char kHostName[] = "the render host";
 
 }  // namespace
 
-std::unique_ptr<RemoteRenderPlugin> RemoteRenderPlugin::connect(std::unique_ptr<RemoteHost> host,
-                                                                std::string& error) {
+std::unique_ptr<RemoteRenderPlugin> RemoteRenderPlugin::connect(std::unique_ptr<RemoteHost> host, std::string& error) {
   std::unique_ptr<RemoteRenderPlugin> plugin(new RemoteRenderPlugin(std::move(host)));
   if (!plugin->describe()) {
     error = plugin->failure_;
@@ -32,7 +31,9 @@ bool RemoteRenderPlugin::exchange(const char* call, size_t limit) {
     return false;
   };
   ByteStream& stream = host_->stream();
-  if (!request_.send(stream)) return fail(std::string(kHostName) + " stopped reading at " + call + ": " + host_->whyEnded());
+  if (!request_.send(stream)) {
+    return fail(std::string(kHostName) + " stopped reading at " + call + ": " + host_->whyEnded());
+  }
   Received got = answer_.receiveHeader(stream);
   const uint32_t status = answer_.what();
   if (got == Received::Message) {

@@ -37,9 +37,7 @@ class RemoteRenderPlugin final : public RenderPlugin {
   bool start(double sampleRate, int blockSize, Precision precision, std::string& error) override;
   void setParameter(int number, float value) override;
   bool process(float** inputs, float** outputs, int frames) override { return processBlock(inputs, outputs, frames); }
-  bool process(double** inputs, double** outputs, int frames) override {
-    return processBlock(inputs, outputs, frames);
-  }
+  bool process(double** inputs, double** outputs, int frames) override { return processBlock(inputs, outputs, frames); }
   std::string failure() const override { return failure_; }
 
  private:

@@ -32,8 +32,7 @@ size_t RenderHostServer::requestLimit(uint32_t what) const {
     case kSetParameter: return kSetParameterBytes;
     case kProcess:
       if (!started_) return 0;
-      return blockBytes(inputs_, blockFrames_,
-                        precision_ == Precision::Double ? sizeof(double) : sizeof(float));
+      return blockBytes(inputs_, blockFrames_, precision_ == Precision::Double ? sizeof(double) : sizeof(float));
     default: return 0;
   }
 }
@@ -115,8 +114,8 @@ bool RenderHostServer::start(std::string& error) {
   uint32_t precision = 0;
   if (request_.payloadBytes() != kStartBytes || !request_.take(rate) || !request_.take(block) ||
       !request_.take(precision)) {
-    error = "a start request of " + std::to_string(request_.payloadBytes()) + " bytes, not " +
-            std::to_string(kStartBytes);
+    error =
+        "a start request of " + std::to_string(request_.payloadBytes()) + " bytes, not " + std::to_string(kStartBytes);
     return false;
   }
   if (!(rate > 0 && std::isfinite(rate)) || block < 1 || block > static_cast<int32_t>(kMaxBlockFrames) ||
@@ -184,8 +183,8 @@ bool RenderHostServer::process(std::vector<std::vector<Sample>>& inputs, std::ve
   const size_t bytes = blockBytes(inputs_, frames, sizeof(Sample));
   if (frames < 1 || frames > blockFrames_ || request_.payloadBytes() != bytes) {
     error = "a block of " + std::to_string(frames) + " frames in " + std::to_string(request_.payloadBytes()) +
-            " bytes, for blocks of 1 to " + std::to_string(blockFrames_) + " frames of " +
-            std::to_string(inputs_) + " channel(s)";
+            " bytes, for blocks of 1 to " + std::to_string(blockFrames_) + " frames of " + std::to_string(inputs_) +
+            " channel(s)";
     return false;
   }
   for (size_t c = 0; c < inputs.size(); ++c) {

@@ -52,7 +52,8 @@ class Vst3RenderPlugin final : public RenderPlugin {
         return;
       }
     }
-    changes_.queues.push_back(std::make_unique<vst3host::ParameterChanges::Queue>(vst3host::QueueSpec{id, {{0, value}}}));
+    changes_.queues.push_back(
+        std::make_unique<vst3host::ParameterChanges::Queue>(vst3host::QueueSpec{id, {{0, value}}}));
   }
   bool process(float** inputs, float** outputs, int frames) override {
     return plugin_->process(inputs, outputs, frames, changes_);

@@ -31,7 +31,8 @@ class WineHost final : public RemoteHost {
   std::string whyEnded() override;
 
  private:
-  WineHost(pid_t pid, int toHost, int fromHost) : pid_(pid), toHost_(toHost), fromHost_(fromHost), stream_(fromHost, toHost) {}
+  WineHost(pid_t pid, int toHost, int fromHost)
+      : pid_(pid), toHost_(toHost), fromHost_(fromHost), stream_(fromHost, toHost) {}
 
   void closePipes();
   int wait();  // the wait status; once

@@ -46,8 +46,8 @@ std::unique_ptr<RenderPlugin> loadPluginForRender(const Options& options, std::s
   }
   // Wine's drive Z: is the root of this file system.
   const fs::path where = fs::absolute(options.plugin, failed).lexically_normal();
-  auto wine = WineHost::spawn(fs::absolute(host, failed).string(), {"Z:" + where.string(), std::to_string(options.seed)},
-                              error);
+  auto wine = WineHost::spawn(fs::absolute(host, failed).string(),
+                              {"Z:" + where.string(), std::to_string(options.seed)}, error);
   if (!wine) return nullptr;
   return RemoteRenderPlugin::connect(std::move(wine), error);
 }
