@@ -1,10 +1,11 @@
-// kaltro-vsthost: loads a VST 2 plug-in binary or a VST 3 bundle and prints
-// what it reports.
+// kaltro-vsthost: loads a VST 2 plug-in binary, a VST 3 bundle or a CLAP
+// module and prints what it reports.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "clap_info.h"
 #include "plugin_guard/crash_report.h"
 #include "vst3_info.h"
 #include "vsthost/hosted_effect.h"
@@ -20,6 +21,10 @@ const char kUsage[] =
     "  A PLUGIN that is a folder or ends in .vst3 is a VST 3 bundle (or its\n"
     "  binary): its factory, classes, buses, parameters and state size are\n"
     "  printed.\n"
+    "  A PLUGIN ending in .clap is a CLAP module: its entry version and\n"
+    "  descriptors (id, name, vendor, version, url, description, features),\n"
+    "  and for its first plug-in the audio ports, latency, parameters (with the\n"
+    "  text of each default) and state size are printed.\n"
     "Exit status: 0 when all is printed, 1 when PLUGIN cannot be loaded or is\n"
     "no usable plug-in, 2 for a usage error, 3 when the plug-in crashed\n"
     "(the message names the call it crashed in).\n";
@@ -139,6 +144,7 @@ int main(int argc, char** argv) {
     case vsthost::PluginFormat::Vst3:
       return printVst3Info(argv[2]);
     case vsthost::PluginFormat::Clap:
+      return printClapInfo(argv[2]);
     case vsthost::PluginFormat::Lv2:
       break;
   }
