@@ -1,5 +1,5 @@
-// kaltro-render: processes an audio file through a VST 2 plug-in binary or
-// a VST 3 bundle.
+// kaltro-render: processes an audio file through a VST 2 plug-in binary, a
+// VST 3 bundle or a CLAP module.
 #include <cstdio>
 #include <string>
 

@@ -12,6 +12,7 @@ std::unique_ptr<RenderPlugin> loadRenderPlugin(const std::string& path, unsigned
     case vsthost::PluginFormat::Vst3:
       return loadVst3RenderPlugin(path, seed, error);
     case vsthost::PluginFormat::Clap:
+      return loadClapRenderPlugin(path, seed, error);
     case vsthost::PluginFormat::Lv2:
       break;
   }

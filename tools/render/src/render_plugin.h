@@ -10,8 +10,8 @@
 
 namespace render {
 
-// A parameter as the user may name it: by its number (a VST 2 index or a
-// VST 3 id) or its name.
+// A parameter as the user may name it: by its number (a VST 2 index, a
+// VST 3 or CLAP id) or its name.
 struct ParamName {
   int number;
   std::string name;
@@ -39,7 +39,8 @@ class RenderPlugin {
   virtual std::string failure() const { return ""; }
 };
 
-// The plug-in at path, a VST 3 bundle (or its binary) or a VST 2 binary;
+// The plug-in at path, a VST 3 bundle (or its binary), a CLAP module or a
+// VST 2 binary;
 // the C library's random numbers are seeded with seed just before it is
 // made. Null, with a reason in error, if it cannot be loaded or made.
 std::unique_ptr<RenderPlugin> loadRenderPlugin(const std::string& path, unsigned seed, std::string& error);

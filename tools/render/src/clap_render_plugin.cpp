@@ -1,0 +1,81 @@
+// A CLAP module's plug-in as a render plug-in: the values set so far go to
+// it as parameter value events at the first frame of every block, each
+// value from 0 to 1 taken over the parameter's range.
+#include <cstdlib>
+#include <map>
+
+#include "claphost/clap_plugin.h"
+#include "plugin_loaders.h"
+
+namespace render {
+namespace {
+
+class ClapRenderPlugin final : public RenderPlugin {
+ public:
+  ClapRenderPlugin(std::unique_ptr<claphost::ClapModule> module, std::unique_ptr<claphost::ClapPlugin> plugin)
+      : module_(std::move(module)), plugin_(std::move(plugin)) {
+    for (const claphost::ParamInfo& p : plugin_->parameters()) params_[static_cast<int>(p.id)] = &p;
+  }
+
+  int inputs() const override { return static_cast<int>(plugin_->mainChannels(true)); }
+  int outputs() const override { return static_cast<int>(plugin_->mainChannels(false)); }
+
+  std::string cannotProcess(Precision precision) override {
+    if (precision == Precision::Double && !plugin_->mainPortsTake64()) {
+      return "the plug-in cannot process 64-bit samples (its main audio ports do not take them): use --precision 32";
+    }
+    return "";
+  }
+
+  std::vector<ParamName> parameters() override {
+    std::vector<ParamName> names;
+    for (const claphost::ParamInfo& p : plugin_->parameters()) names.push_back({static_cast<int>(p.id), p.name});
+    return names;
+  }
+
+  bool start(double sampleRate, int blockSize, Precision precision, std::string& error) override {
+    return plugin_->start(sampleRate, static_cast<uint32_t>(blockSize), precision == Precision::Double, error);
+  }
+  void setParameter(int number, float value) override {
+    const auto found = params_.find(number);
+    if (found == params_.end()) return;
+    const claphost::ParamInfo& p = *found->second;
+    // Exact at both ends, and for a range of 0 to 1 the value itself.
+    values_[number] = p.min + static_cast<double>(value) * (p.max - p.min);
+  }
+  bool process(float** inputs, float** outputs, int frames) override {
+    return plugin_->process(inputs, outputs, static_cast<uint32_t>(frames), events());
+  }
+  bool process(double** inputs, double** outputs, int frames) override {
+    return plugin_->process(inputs, outputs, static_cast<uint32_t>(frames), events());
+  }
+
+ private:
+  const claphost::EventList& events() {
+    events_.clear();
+    for (const auto& [number, value] : values_) {
+      const claphost::ParamInfo& p = *params_.at(number);
+      events_.value(0, p.id, value, p.cookie);
+    }
+    return events_;
+  }
+
+  std::unique_ptr<claphost::ClapModule> module_;
+  std::unique_ptr<claphost::ClapPlugin> plugin_;  // goes before its module
+  std::map<int, const claphost::ParamInfo*> params_;
+  std::map<int, double> values_;  // in the parameter's own range
+  claphost::EventList events_;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderPlugin> loadClapRenderPlugin(const std::string& path, unsigned seed, std::string& error) {
+  auto module = claphost::ClapModule::load(path, error);
+  if (!module) return nullptr;
+  std::srand(seed);
+  auto plugin = claphost::ClapPlugin::create(*module, error);
+  if (!plugin) return nullptr;
+  return std::make_unique<ClapRenderPlugin>(std::move(module), std::move(plugin));
+}
+
+}  // namespace render
