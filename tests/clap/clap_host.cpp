@@ -4,26 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "claphost/clap_module.h"
 
 namespace claptest {
 namespace {
-
-const clap_plugin_entry* loadEntry() {
-#ifdef _WIN32
-  HMODULE module = LoadLibraryA(KALTRO_CLAP_BINARY);
-  void* symbol = module ? reinterpret_cast<void*>(GetProcAddress(module, "clap_entry")) : nullptr;
-#else
-  void* module = dlopen(KALTRO_CLAP_BINARY, RTLD_NOW | RTLD_LOCAL);
-  void* symbol = module ? dlsym(module, "clap_entry") : nullptr;
-#endif
-  return static_cast<const clap_plugin_entry*>(symbol);
-}
 
 const void* hostExtension(const clap_host*, const char*) { return nullptr; }
 void hostRequest(const clap_host*) {}
@@ -31,24 +17,23 @@ void hostRequest(const clap_host*) {}
 const clap_host host = {CLAP_VERSION_INIT, nullptr, "kaltro tests", "quillmarsh", "", "1",
                         hostExtension,     hostRequest, hostRequest, hostRequest};
 
+// Loaded, its entry checked and initialised and its factory found by our
+// CLAP host, as the tools load any module.
+const claphost::ClapModule& module() {
+  static const std::unique_ptr<claphost::ClapModule> loaded = [] {
+    std::string error;
+    auto m = claphost::ClapModule::load(KALTRO_CLAP_BINARY, error);
+    if (!m) ADD_FAILURE() << error;
+    return m;
+  }();
+  if (!loaded) std::abort();
+  return *loaded;
+}
+
 }  // namespace
 
-const clap_plugin_entry& entry() {
-  static const clap_plugin_entry* e = [] {
-    const clap_plugin_entry* found = loadEntry();
-    if (!found) ADD_FAILURE() << "no clap_entry in " << KALTRO_CLAP_BINARY;
-    else if (!found->init(KALTRO_CLAP_BINARY)) ADD_FAILURE() << "clap_entry.init failed";
-    return found;
-  }();
-  if (!e) std::abort();
-  return *e;
-}
-
-const clap_plugin_factory& factory() {
-  const auto* f = static_cast<const clap_plugin_factory*>(entry().get_factory(CLAP_PLUGIN_FACTORY_ID));
-  if (!f) std::abort();
-  return *f;
-}
+const clap_plugin_entry& entry() { return *module().entry(); }
+const clap_plugin_factory& factory() { return *module().factory(); }
 
 Plugin::~Plugin() {
   if (plugin) plugin->destroy(plugin);

@@ -1,6 +1,7 @@
-// A small CLAP host for the tests: the built module loaded as a host loads
-// it (the compile definition KALTRO_CLAP_BINARY names it), plug-ins created
-// from its factory, and the event lists and streams a host hands over.
+// A small CLAP host for the tests: the built module loaded through
+// kaltro_claphost, as the tools load any module (the compile definition
+// KALTRO_CLAP_BINARY names it), plug-ins created from its factory, and the
+// event lists and streams a host hands over.
 #pragma once
 
 #include <clap/entry.h>
