@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "au_kernels.h"
+#include "clap_path.h"
 #include "sine_floor.h"
 #include "vst3_path.h"
 #include "vst_paths.h"
@@ -26,6 +27,11 @@ VstPaths& vst() {
 
 Vst3Path& vst3() {
   static Vst3Path path(KALTRO_VST3_BINARY);
+  return path;
+}
+
+ClapPath& clap() {
+  static ClapPath path(KALTRO_CLAP_MODULE);
   return path;
 }
 
@@ -110,6 +116,17 @@ void Vst3_32VsVst2(benchmark::State& state) {
   timeAgainst(state, s, [&] { vst3().run32(setting(s), block); }, "x_vst2", [&] { vst().run32(setting(s), block); });
 }
 
+void Clap32(benchmark::State& state) {
+  againstFloor(state, [](const Setting& s, int block) { clap().run32(s, block); });
+}
+
+// What the CLAP layer adds, as for the VST 3 path.
+void Clap32VsVst2(benchmark::State& state) {
+  const int s = static_cast<int>(state.range(0));
+  const int block = static_cast<int>(state.range(1));
+  timeAgainst(state, s, [&] { clap().run32(setting(s), block); }, "x_vst2", [&] { vst().run32(setting(s), block); });
+}
+
 void AuKernelPair(benchmark::State& state) {
   againstFloor(state, [](const Setting& s, int slice) { au().run(s, slice); });
 }
@@ -126,6 +143,8 @@ BENCHMARK(Vst32)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})
 BENCHMARK(Vst64)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
 BENCHMARK(Vst3_32)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
 BENCHMARK(Vst3_32VsVst2)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
+BENCHMARK(Clap32)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
+BENCHMARK(Clap32VsVst2)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
 BENCHMARK(AuKernelPair)->ArgNames({"setting", "slice"})->Args({0, 512})->Args({1, 512})->UseManualTime();
 BENCHMARK(Vst32Blocks)
     ->ArgNames({"setting", "block"})
@@ -166,6 +185,10 @@ class TargetReporter : public benchmark::ConsoleReporter {
         {"VST 3 32-bit, 512, high resonance", "Vst3_32/setting:1/block:512", 1.15},
         {"VST 3 vs VST 2, 32-bit, 512, default", "Vst3_32VsVst2/setting:0/block:512", 0},
         {"VST 3 vs VST 2, 32-bit, 512, high reso", "Vst3_32VsVst2/setting:1/block:512", 0},
+        {"CLAP 32-bit, 512, default", "Clap32/setting:0/block:512", 1.15},
+        {"CLAP 32-bit, 512, high resonance", "Clap32/setting:1/block:512", 1.15},
+        {"CLAP vs VST 2, 32-bit, 512, default", "Clap32VsVst2/setting:0/block:512", 0},
+        {"CLAP vs VST 2, 32-bit, 512, high reso", "Clap32VsVst2/setting:1/block:512", 0},
         {"AU kernel pair, 512, default", "AuKernelPair/setting:0/slice:512", 1.25},
         {"AU kernel pair, 512, high resonance", "AuKernelPair/setting:1/slice:512", 1.25},
         {"VST 32-bit, blocks of 8 vs 4096", "Vst32Blocks/setting:0/block:8", 1.10},
