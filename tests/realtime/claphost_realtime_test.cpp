@@ -47,7 +47,8 @@ TEST(ClapHostRealtime, BlocksMakeNoAllocationFreeOrLock) {
     ASSERT_TRUE(plugin) << error;
     ASSERT_TRUE(plugin->start(44100.0, 512, doublePrecision, error)) << error;
     claphost::EventList events;
-    const Calls calls = doublePrecision ? blocksThrough<double>(*plugin, events) : blocksThrough<float>(*plugin, events);
+    const Calls calls =
+        doublePrecision ? blocksThrough<double>(*plugin, events) : blocksThrough<float>(*plugin, events);
     EXPECT_EQ(0, calls.total()) << calls.describe();
   }
 }

@@ -4,7 +4,7 @@
 
 #if defined(_WIN32)
 #include <windows.h>
-#define EXPORT __declspec(dllexport)
+#define EXPORT __attribute__((dllexport))
 #else
 #include <sys/mman.h>
 #define EXPORT __attribute__((visibility("default")))

@@ -17,8 +17,9 @@ void EventList::value(uint32_t time, clap_id id, double value, void* cookie) {
   e.channel = -1;
   e.key = -1;
   e.value = value;
-  const auto later = std::upper_bound(events_.begin(), events_.end(), time,
-                                      [](uint32_t t, const clap_event_param_value& other) { return t < other.header.time; });
+  const auto later =
+      std::upper_bound(events_.begin(), events_.end(), time,
+                       [](uint32_t t, const clap_event_param_value& other) { return t < other.header.time; });
   events_.insert(later, e);
 }
 
