@@ -110,10 +110,8 @@ bool ClapModule::readDescriptors(std::string& error) {
       return false;
     }
     Descriptor d;
-    d.clapVersion = raw.clap_version;
     const bool texts = readText(raw.id, d.id) && readText(raw.name, d.name) && readText(raw.vendor, d.vendor) &&
-                       readText(raw.url, d.url) && readText(raw.manual_url, d.manualUrl) &&
-                       readText(raw.support_url, d.supportUrl) && readText(raw.version, d.version) &&
+                       readText(raw.url, d.url) && readText(raw.version, d.version) &&
                        readText(raw.description, d.description);
     if (!texts || d.id.empty()) {
       error = which + ": its descriptor's texts are not readable, or its id is empty";

@@ -68,11 +68,12 @@ std::unique_ptr<ClapPlugin> ClapPlugin::create(const ClapModule& module, std::st
     error = named + ": its functions are not all code";
     return nullptr;
   }
+  bool initialized;
   {
     const plugin_guard::PluginCall call(p->path(), "plugin.init");
-    p->initialized_ = c.init(made);
+    initialized = c.init(made);
   }
-  if (!p->initialized_) {
+  if (!initialized) {
     error = named + ": plugin.init failed";
     return nullptr;
   }

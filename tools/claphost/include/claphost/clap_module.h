@@ -14,8 +14,7 @@ namespace claphost {
 
 // A descriptor as read from the module; a text it left null is empty.
 struct Descriptor {
-  clap_version_t clapVersion{};
-  std::string id, name, vendor, url, manualUrl, supportUrl, version, description;
+  std::string id, name, vendor, url, version, description;
   std::vector<std::string> features;
 };
 

@@ -83,9 +83,6 @@ class ClapPlugin {
   bool process(float** inputs, float** outputs, uint32_t frames, const EventList& events);
   bool process(double** inputs, double** outputs, uint32_t frames, const EventList& events);
 
-  // For callers that drive the plug-in themselves; the object keeps it.
-  const clap_plugin* plugin() const { return plugin_; }
-
  private:
   explicit ClapPlugin(const ClapModule& module) : module_(module) {}
   const char* path() const { return module_.path().c_str(); }
@@ -100,7 +97,6 @@ class ClapPlugin {
   Descriptor descriptor_;
   const clap_plugin* plugin_ = nullptr;
   clap_plugin calls_{};  // the plug-in's functions, checked to be code
-  bool initialized_ = false;
   std::optional<clap_plugin_audio_ports> portsExt_;
   std::optional<clap_plugin_params> paramsExt_;
   std::optional<clap_plugin_state> stateExt_;
