@@ -19,7 +19,11 @@ std::string flagNames(uint32_t flags, const Flag (&known)[N]) {
     if (flags & f.bit) names += std::string(names.empty() ? "" : " ") + f.name;
     rest &= ~f.bit;
   }
-  if (rest) names += (names.empty() ? "" : " ") + std::string("other:0x") + std::to_string(rest);
+  if (rest) {
+    char other[24];
+    std::snprintf(other, sizeof other, "other:0x%X", static_cast<unsigned>(rest));
+    names += (names.empty() ? "" : " ") + std::string(other);
+  }
   return names.empty() ? "none" : names;
 }
 

@@ -22,7 +22,8 @@ class ClapModule {
  public:
   // Loads the module at path, checks its clap_entry, calls init(path) and
   // reads its factory's descriptors. On failure returns null and says why
-  // in error.
+  // in error. A module's init is for once per load: keep one ClapModule of
+  // a file at a time.
   static std::unique_ptr<ClapModule> load(const std::string& path, std::string& error);
   // Calls the entry's deinit (once init has succeeded) and unloads the
   // module. Every plug-in made from it must be gone by then.
