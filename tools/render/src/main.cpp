@@ -1,5 +1,5 @@
 // kaltro-render: processes an audio file through a VST 2 plug-in binary, a
-// VST 3 bundle or a CLAP module.
+// VST 3 bundle, a CLAP module or an LV2 bundle.
 #include <cstdio>
 #include <string>
 

@@ -23,7 +23,7 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
 class ParamNames {
  public:
   explicit ParamNames(const std::vector<ParamName>& parameters) {
-    for (const ParamName& p : parameters) params_.push_back({p.number, trimmed(p.name)});
+    for (const ParamName& p : parameters) params_.push_back({p.number, trimmed(p.name), p.symbol});
   }
 
   // The position in the list of the parameter key names.
@@ -53,10 +53,12 @@ class ParamNames {
 
  private:
   std::vector<size_t> matching(const std::string& name, bool ignoreCase) const {
+    const auto named = [&](const std::string& own) {
+      return !own.empty() && (ignoreCase ? equalIgnoringCase(own, name) : own == name);
+    };
     std::vector<size_t> found;
     for (size_t i = 0; i < params_.size(); ++i) {
-      const std::string& own = params_[i].name;
-      if (ignoreCase ? equalIgnoringCase(own, name) : own == name) found.push_back(i);
+      if (named(params_[i].name) || named(params_[i].symbol)) found.push_back(i);
     }
     return found;
   }
@@ -64,7 +66,9 @@ class ParamNames {
   std::string listing() const {
     if (params_.empty()) return ": the plug-in has no parameters";
     std::string text = "; the plug-in's parameters are:";
-    for (const ParamName& p : params_) text += "\n  " + std::to_string(p.number) + "  " + p.name;
+    for (const ParamName& p : params_) {
+      text += "\n  " + std::to_string(p.number) + "  " + p.name + (p.symbol.empty() ? "" : " (" + p.symbol + ")");
+    }
     return text;
   }
 

@@ -27,8 +27,8 @@ struct ResolvedParams {
   std::vector<RampedParam> ramps;
 };
 
-// Finds each parameter among the plug-in's by number, else by exact name,
-// else by name ignoring case. False, with a reason that lists the plug-in's
+// Finds each parameter among the plug-in's by number, else by exact name or
+// symbol, else by name or symbol ignoring case. False, with a reason that lists the plug-in's
 // parameters, for an unknown or ambiguous name, a number it has not, or a
 // parameter given twice.
 bool resolveParams(const std::vector<ParamName>& parameters, const Options& options, ResolvedParams& resolved,

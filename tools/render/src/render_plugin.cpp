@@ -14,9 +14,13 @@ std::unique_ptr<RenderPlugin> loadRenderPlugin(const std::string& path, unsigned
     case vsthost::PluginFormat::Clap:
       return loadClapRenderPlugin(path, seed, error);
     case vsthost::PluginFormat::Lv2:
+#if KALTRO_RENDER_LV2
+      return loadLv2RenderPlugin(path, seed, error);
+#else
       break;
+#endif
   }
-  error = path + ": this build cannot load CLAP or LV2 plug-ins yet";
+  error = path + ": LV2 bundles are rendered by the Linux build only";
   return nullptr;
 }
 

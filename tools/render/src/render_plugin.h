@@ -11,10 +11,12 @@
 namespace render {
 
 // A parameter as the user may name it: by its number (a VST 2 index, a
-// VST 3 or CLAP id) or its name.
+// VST 3 or CLAP id, or an LV2 port index) or its name, or by its symbol
+// where it has one (an LV2 port's).
 struct ParamName {
   int number;
   std::string name;
+  std::string symbol{};
 };
 
 class RenderPlugin {
@@ -39,10 +41,9 @@ class RenderPlugin {
   virtual std::string failure() const { return ""; }
 };
 
-// The plug-in at path, a VST 3 bundle (or its binary), a CLAP module or a
-// VST 2 binary;
-// the C library's random numbers are seeded with seed just before it is
-// made. Null, with a reason in error, if it cannot be loaded or made.
+// The plug-in at path, a VST 3 bundle (or its binary), a CLAP module, an
+// LV2 bundle or a VST 2 binary; the C library's random numbers are seeded
+// with seed just before it is made. Null, with a reason in error, if it cannot be loaded or made.
 std::unique_ptr<RenderPlugin> loadRenderPlugin(const std::string& path, unsigned seed, std::string& error);
 
 }  // namespace render

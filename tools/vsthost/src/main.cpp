@@ -1,5 +1,5 @@
-// kaltro-vsthost: loads a VST 2 plug-in binary, a VST 3 bundle or a CLAP
-// module and prints what it reports.
+// kaltro-vsthost: loads a VST 2 plug-in binary, a VST 3 bundle, a CLAP
+// module or an LV2 bundle and prints what it reports.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,13 +8,16 @@
 #include "clap_info.h"
 #include "plugin_guard/crash_report.h"
 #include "vst3_info.h"
+#if KALTRO_VSTHOST_LV2
+#include "lv2_info.h"
+#endif
 #include "vsthost/hosted_effect.h"
 #include "vsthost/plugin_format.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: kaltro-vsthost info PLUGIN [--can-do TEXT]...\n"
+    "usage: kaltro-vsthost info PLUGIN [--can-do TEXT]... [--uri URI]\n"
     "  Loads the VST 2 plug-in binary PLUGIN, creates one effect through its\n"
     "  entry point and prints its record, identity, capabilities, program name\n"
     "  and parameters. --can-do adds capability texts to the ones asked.\n"
@@ -25,6 +28,11 @@ const char kUsage[] =
     "  descriptors (id, name, vendor, version, url, description, features),\n"
     "  and for its first plug-in the audio ports, latency, parameters (with the\n"
     "  text of each default) and state size are printed.\n"
+    "  A PLUGIN that is a folder ending in .lv2 or holding a manifest.ttl is an\n"
+    "  LV2 bundle (Linux build only): its plug-in's URI, name, author, project,\n"
+    "  class, features, extension data, ports and latency port are printed, and\n"
+    "  an instance of it is made. --uri picks the plug-in of a bundle holding\n"
+    "  several.\n"
     "Exit status: 0 when all is printed, 1 when PLUGIN cannot be loaded or is\n"
     "no usable plug-in, 2 for a usage error, 3 when the plug-in crashed\n"
     "(the message names the call it crashed in).\n";
@@ -125,9 +133,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> extra;
+  std::string uri;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--can-do") == 0 && i + 1 < argc) {
       extra.push_back(argv[++i]);
+    } else if (std::strcmp(argv[i], "--uri") == 0 && i + 1 < argc) {
+      uri = argv[++i];
     } else {
       std::fprintf(stderr, "kaltro-vsthost: unknown option %s\n%s", argv[i], kUsage);
       return 2;
@@ -138,6 +149,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kaltro-vsthost: --can-do is for VST 2 plug-ins\n%s", kUsage);
     return 2;
   }
+  if (format != vsthost::PluginFormat::Lv2 && !uri.empty()) {
+    std::fprintf(stderr, "kaltro-vsthost: --uri is for LV2 bundles\n%s", kUsage);
+    return 2;
+  }
   switch (format) {
     case vsthost::PluginFormat::Vst2:
       return info(argv[2], extra);
@@ -146,8 +161,12 @@ int main(int argc, char** argv) {
     case vsthost::PluginFormat::Clap:
       return printClapInfo(argv[2]);
     case vsthost::PluginFormat::Lv2:
-      break;
+#if KALTRO_VSTHOST_LV2
+      return printLv2Info(argv[2], uri);
+#else
+      std::fprintf(stderr, "kaltro-vsthost: %s: LV2 bundles are loaded by the Linux build only\n", argv[2]);
+      return 1;
+#endif
   }
-  std::fprintf(stderr, "kaltro-vsthost: %s: this build cannot load CLAP or LV2 plug-ins yet\n", argv[2]);
   return 1;
 }
