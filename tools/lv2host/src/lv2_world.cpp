@@ -140,7 +140,7 @@ std::unique_ptr<Lv2World> Lv2World::load(const std::string& path, const std::str
       return nullptr;
     }
   }
-  if (!lilv_plugin_verify(loaded->plugin_)) {
+  if (!lilv_plugin_verify(loaded->plugin_) || !lilv_plugin_get_library_uri(loaded->plugin_)) {
     error = path + ": the description of " + nodeText(lilv_plugin_get_uri(loaded->plugin_)) +
             " is incomplete (it needs a name, a binary and ports with an index and a symbol each)";
     return nullptr;

@@ -1,0 +1,159 @@
+// kaltro-render through LV2 bundles: ours against the VST 2 plug-in of the
+// same build, which must give the very same audio, one from elsewhere, and
+// what an LV2 bundle cannot render.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "render_fixture.h"
+
+namespace {
+
+using namespace render_test;
+
+std::string commandLine(const std::vector<std::string>& options) {
+  std::string line;
+  for (const std::string& o : options) line += " " + o;
+  return line;
+}
+
+TEST_F(RenderTest, OurLv2BundleRendersTheSameAudioAsOurVst2Plugin) {
+  writeAudio(path("in.wav"), kFloatWav, 2, testSignal(kRate / 2, 2));
+  writeAudio(path("mono.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, testSignal(kRate / 4, 1));
+  // The LV2 controls are ports 4 to 6; the VST 2 parameters 0 to 2.
+  struct Case {
+    std::vector<std::string> lv2;
+    std::vector<std::string> vst2;
+    std::string input;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}, "in.wav"},
+      {{"--param", "Freq=0.3", "--param", "5=0.9"}, {"--param", "Freq=0.3", "--param", "1=0.9"}, "in.wav"},
+      {{"--ramp", "freq=0.1:0.9", "--ramp", "output=1:0.4", "--block", "64"},
+       {"--ramp", "Freq=0.1:0.9", "--ramp", "Output=1:0.4", "--block", "64"},
+       "in.wav"},
+      {{"--ramp", "Reso=0:1", "--param", "6=0.7", "--block", "37", "--float-wav"},
+       {"--ramp", "Reso=0:1", "--param", "2=0.7", "--block", "37", "--float-wav"},
+       "mono.wav"},
+      {{"--param", "reso=0.95", "--rate", "96000", "--block", "1"},
+       {"--param", "Reso=0.95", "--rate", "96000", "--block", "1"},
+       "mono.wav"},
+  };
+  std::vector<double> untouched;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("kaltro-render" + commandLine(c.lv2) + " " + c.input);
+    std::vector<std::string> lv2 = c.lv2, vst2 = c.vst2;
+    lv2.insert(lv2.end(), {KALTRO_LV2_BUNDLE, path(c.input), path("lv2.wav")});
+    vst2.insert(vst2.end(), {"--precision", "32", KALTRO_VST_PLUGIN_PATH, path(c.input), path("vst2.wav")});
+    expectRenders(lv2);
+    expectRenders(vst2);
+    // Samples, not file bytes: a float WAV's PEAK chunk holds the time it was written.
+    const Audio got = readAudio(path("lv2.wav")), want = readAudio(path("vst2.wav"));
+    EXPECT_EQ(got.format, want.format);
+    EXPECT_EQ(got.channels, want.channels);
+    EXPECT_EQ(got.rate, want.rate);
+    EXPECT_TRUE(got.samples == want.samples) << "the LV2 render differs from the VST 2 one";
+    // The options reach the plug-in: no case renders as the first, plain one does.
+    if (untouched.empty()) {
+      untouched = got.samples;
+    } else if (c.input == "in.wav") {
+      EXPECT_FALSE(got.samples == untouched);
+    }
+  }
+}
+
+// Our bundle with other ranges for two controls: "Freq" over 0 to 2 and
+// "Reso" over 0.5 to 1.5, so that a value reaches the plug-in only when it
+// is mapped onto the port's range.
+std::string rangedBundle(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  const fs::path bundle = dir / "Ranged.lv2";
+  fs::create_directories(bundle);
+  for (const auto& entry : fs::directory_iterator(KALTRO_LV2_BUNDLE)) fs::copy(entry.path(), bundle / entry.path().filename());
+  std::ifstream in(bundle / "kaltro.ttl");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string ttl = text.str();
+  const auto replaceAfter = [&ttl](const std::string& anchor, const std::string& from, const std::string& to) {
+    const size_t at = ttl.find(from, ttl.find(anchor));
+    ASSERT_NE(at, std::string::npos) << from << " after " << anchor;
+    ttl.replace(at, from.size(), to);
+  };
+  replaceAfter("\"freq\"", "lv2:maximum 1.0", "lv2:maximum 2.0");
+  replaceAfter("\"reso\"", "lv2:minimum 0.0", "lv2:minimum 0.5");
+  replaceAfter("\"reso\"", "lv2:maximum 1.0", "lv2:maximum 1.5");
+  std::ofstream(bundle / "kaltro.ttl", std::ios::trunc) << ttl;
+  return bundle.string();
+}
+
+TEST_F(RenderTest, Lv2ValuesAreMappedOntoThePortsRanges) {
+  writeAudio(path("in.wav"), kFloatWav, 2, testSignal(kRate / 4, 2));
+  // Each value exact in float after the mapping: twice the ramp's at each
+  // block, and 0.5 + 0.25.
+  expectRenders(
+      {"--ramp", "freq=0.05:0.45", "--param", "reso=0.25", rangedBundle(dir_), path("in.wav"), path("lv2.wav")});
+  expectRenders({"--ramp", "Freq=0.1:0.9", "--param", "Reso=0.75", KALTRO_VST_PLUGIN_PATH, path("in.wav"),
+                 path("vst2.wav")});
+  EXPECT_TRUE(readAudio(path("lv2.wav")).samples == readAudio(path("vst2.wav")).samples);
+}
+
+TEST_F(RenderTest, AThirdPartyLv2BundleRenders) {
+  writeAudio(path("in.wav"), kFloatWav, 2, testSignal(kRate / 2, 2));
+  writeAudio(path("mono.wav"), kFloatWav, 1, testSignal(kRate / 2, 1));
+  // A stereo compressor with a sidechain input and meters as control
+  // outputs; a mono delay with an atom input.
+  struct Case {
+    std::string bundle;
+    std::vector<std::string> options;
+    std::string input;
+  };
+  const std::vector<Case> cases = {
+      {"ZamCompX2", {"--param", "thr=0.2", "--ramp", "Ratio=0.1:0.9", "--block", "256"}, "in.wav"},
+      {"ZamDelay", {"--param", "time=0.1", "--param", "Dry/Wet=0.8", "--block", "100"}, "mono.wav"},
+  };
+  for (const Case& c : cases) {
+    const std::string bundle = std::string(THIRD_PARTY_LV2_DIR) + "/" + c.bundle + ".lv2";
+    if (!std::filesystem::is_directory(bundle)) GTEST_SKIP() << bundle << " is not installed (Debian zam-plugins)";
+    SCOPED_TRACE("kaltro-render" + commandLine(c.options) + " " + bundle);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {bundle, path(c.input), path("out.wav")});
+    expectRenders(args);
+    const Audio in = readAudio(path(c.input)), out = readAudio(path("out.wav"));
+    EXPECT_EQ(out.channels, in.channels);
+    EXPECT_EQ(out.frames(), in.frames());
+    for (double s : out.samples) ASSERT_TRUE(std::isfinite(s));
+    EXPECT_FALSE(out.samples == in.samples);
+  }
+}
+
+TEST_F(RenderTest, AnLv2BundleRefusesWhatItCannotRender) {
+  writeAudio(path("in.wav"), kFloatWav, 2, testSignal(kRate / 10, 2));
+  struct Case {
+    std::vector<std::string> options;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--precision", "64"}, 1, "LV2 plug-ins process 32-bit float samples only: use --precision 32"},
+      // Every control input by index, name and symbol, in the list an unknown one gets.
+      {{"--param", "Cutoff=0.5"}, 2, "parameters are:\n  4  Freq (freq)\n  5  Reso (reso)\n  6  Output (output)"},
+      {{"--param", "3=0.5"}, 2, "there is no parameter 3"},
+      {{"--param", "freq=0.5", "--ramp", "Freq=0:1"}, 2, "parameter 4 (Freq) is set more than once"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("kaltro-render" + commandLine(c.options));
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {KALTRO_LV2_BUNDLE, path("in.wav"), path("out.wav")});
+    const Run r = render(args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(path("out.wav")));
+  }
+}
+
+}  // namespace
