@@ -74,7 +74,9 @@ std::string rangedBundle(const std::filesystem::path& dir) {
   namespace fs = std::filesystem;
   const fs::path bundle = dir / "Ranged.lv2";
   fs::create_directories(bundle);
-  for (const auto& entry : fs::directory_iterator(KALTRO_LV2_BUNDLE)) fs::copy(entry.path(), bundle / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(KALTRO_LV2_BUNDLE)) {
+    fs::copy(entry.path(), bundle / entry.path().filename());
+  }
   std::ifstream in(bundle / "kaltro.ttl");
   std::stringstream text;
   text << in.rdbuf();

@@ -135,7 +135,7 @@ void Lv2Instance::resetAtoms() {
 }
 
 void Lv2Instance::setControl(uint32_t port, float value) {
-  if (port < controls_.size() && isControlInput_[port]) controls_[port] = value;
+  if (port < controls_.size() && isControlInput_[port] && std::isfinite(value)) controls_[port] = value;
 }
 
 bool Lv2Instance::run(const float* const* inputs, float* const* outputs, uint32_t frames) {

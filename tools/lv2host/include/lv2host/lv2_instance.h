@@ -31,7 +31,7 @@ class Lv2Instance {
   Lv2Instance& operator=(const Lv2Instance&) = delete;
 
   // A control input's value, read by the plug-in from the next run on;
-  // ignored for any other port.
+  // ignored for any other port and for a value that is not finite.
   void setControl(uint32_t port, float value);
   // [audio thread] One block: inputs[i] feeds the i-th audio input port and
   // outputs[i] takes the i-th audio output port, in port order; a null

@@ -1,5 +1,6 @@
 // The URID map and unmap features: a number for each URI, from 1 on, and
-// the URI back for each number handed out.
+// the URI back for each number handed out. For the host's one thread, on
+// which plug-ins map their URIs as they are instantiated.
 #pragma once
 
 #include <lv2/urid/urid.h>
