@@ -3,6 +3,7 @@
 // what an LV2 bundle cannot render.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "render_fixture.h"
+#include "render_plugin.h"
 
 namespace {
 
@@ -156,6 +158,47 @@ TEST_F(RenderTest, AnLv2BundleRefusesWhatItCannotRender) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(path("out.wav")));
   }
+}
+
+// The renderer's LV2 plug-in called as no render calls it: blocks before it
+// starts, of a bad length, of no buffers, values for ports that are no
+// control input and values that are not numbers.
+TEST(Lv2RenderPlugin, AnswersBadCallsSafely) {
+  constexpr int kFrames = 64;
+  std::vector<float> inL(kFrames, 0.25f), inR(kFrames, -0.25f), outL(kFrames), outR(kFrames);
+  float* in[] = {inL.data(), inR.data()};
+  float* out[] = {outL.data(), outR.data()};
+  std::string error;
+  auto plain = render::loadRenderPlugin(KALTRO_LV2_BUNDLE, 1, error);
+  ASSERT_TRUE(plain && plain->start(kRate, kFrames, render::Precision::Single, error)) << error;
+  ASSERT_TRUE(plain->process(in, out, kFrames));
+  const std::vector<float> wantL = outL, wantR = outR;
+
+  auto plugin = render::loadRenderPlugin(KALTRO_LV2_BUNDLE, 1, error);
+  ASSERT_TRUE(plugin) << error;
+  EXPECT_FALSE(plugin->process(in, out, kFrames)) << "a block before start";
+  ASSERT_TRUE(plugin->start(kRate, kFrames, render::Precision::Single, error)) << error;
+  for (int number : {-1, 0, 3, 7, 1000}) plugin->setParameter(number, 0.9f);
+  plugin->setParameter(4, NAN);
+  EXPECT_FALSE(plugin->process(in, out, kFrames + 1));
+  EXPECT_FALSE(plugin->process(in, out, -1));
+  EXPECT_TRUE(plugin->process(in, out, 0));
+  double* wide[] = {nullptr, nullptr};
+  EXPECT_FALSE(plugin->process(wide, wide, kFrames));
+  std::fill(outL.begin(), outL.end(), 0.0f);
+  std::fill(outR.begin(), outR.end(), 0.0f);
+  ASSERT_TRUE(plugin->process(in, out, kFrames));
+  EXPECT_TRUE(outL == wantL && outR == wantR) << "a refused call or value changed the sound";
+  // Silence in and a scratch buffer out, also for a plug-in that reads and
+  // writes its buffers without looking.
+  float* none[] = {nullptr, nullptr, nullptr};
+  EXPECT_TRUE(plugin->process(none, none, kFrames));
+  const std::string unguarded = std::string(THIRD_PARTY_LV2_DIR) + "/ZamCompX2.lv2";
+  if (!std::filesystem::is_directory(unguarded)) GTEST_SKIP() << unguarded << " is not installed (Debian zam-plugins)";
+  auto zam = render::loadRenderPlugin(unguarded, 1, error);
+  ASSERT_TRUE(zam && zam->start(kRate, kFrames, render::Precision::Single, error)) << error;
+  EXPECT_TRUE(zam->process(none, none, kFrames));
+  EXPECT_TRUE(zam->process(static_cast<float**>(nullptr), nullptr, kFrames));
 }
 
 }  // namespace
