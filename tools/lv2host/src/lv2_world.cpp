@@ -31,8 +31,17 @@ std::string slashed(const fs::path& folder) {
   return text;
 }
 
-// The folders of the data files that the definitions loaded into world
-// name: their bundles.
+// A world that never runs code from a bundle to describe it: we host no
+// dynamic manifests.
+LilvWorld* newWorld() {
+  LilvWorld* world = lilv_world_new();
+  const OwnedNode off(lilv_new_bool(world, false));
+  lilv_world_set_option(world, LILV_OPTION_DYN_MANIFEST, off.node);
+  return world;
+}
+
+// The bundles of the LV2 definitions loaded into world: the folders of the
+// data files each names.
 std::set<std::string> definitionFolders(LilvWorld* world) {
   const OwnedNode type(lilv_new_uri(world, kRdfType));
   const OwnedNode definition(lilv_new_uri(world, LV2_CORE__Specification));
@@ -59,10 +68,7 @@ std::set<std::string> definitionFolders(LilvWorld* world) {
 // installed there never mix with the bundle being loaded, which may hold
 // the same URIs.
 std::set<std::string> systemDefinitionFolders() {
-  LilvWorld* scratch = lilv_world_new();
-  LilvNode* off = lilv_new_bool(scratch, false);
-  lilv_world_set_option(scratch, LILV_OPTION_DYN_MANIFEST, off);
-  lilv_node_free(off);
+  LilvWorld* scratch = newWorld();
   lilv_world_load_all(scratch);
   std::set<std::string> folders = definitionFolders(scratch);
   lilv_world_free(scratch);
@@ -78,6 +84,25 @@ std::string listing(const std::vector<const LilvPlugin*>& plugins) {
   std::string text;
   for (const LilvPlugin* p : plugins) text += "\n  " + nodeText(lilv_plugin_get_uri(p));
   return text;
+}
+
+// The plug-in named by uri, or the only one there is.
+const LilvPlugin* choose(const std::vector<const LilvPlugin*>& plugins, const std::string& uri,
+                         const std::string& path, std::string& error) {
+  if (plugins.empty()) {
+    error = path + " holds no LV2 plug-in: its manifest.ttl names none, or cannot be read";
+    return nullptr;
+  }
+  if (uri.empty()) {
+    if (plugins.size() == 1) return plugins.front();
+    error = path + " holds " + std::to_string(plugins.size()) + " plug-ins: name one with --uri" + listing(plugins);
+    return nullptr;
+  }
+  for (const LilvPlugin* p : plugins) {
+    if (nodeText(lilv_plugin_get_uri(p)) == uri) return p;
+  }
+  error = path + " holds no plug-in " + uri + "; it holds:" + listing(plugins);
+  return nullptr;
 }
 
 }  // namespace
@@ -99,16 +124,14 @@ std::unique_ptr<Lv2World> Lv2World::load(const std::string& path, const std::str
     return nullptr;
   }
 
-  std::unique_ptr<Lv2World> loaded(new Lv2World(lilv_world_new(), path));
+  std::unique_ptr<Lv2World> loaded(new Lv2World(newWorld(), path));
   LilvWorld* world = loaded->world_;
-  LilvNode* off = lilv_new_bool(world, false);
-  lilv_world_set_option(world, LILV_OPTION_DYN_MANIFEST, off);
-  lilv_node_free(off);
   const std::string bundleFolder = slashed(folder);
   for (const std::string& definitions : systemDefinitionFolders()) {
     if (definitions != bundleFolder) loadBundle(world, definitions);
   }
   loadBundle(world, bundleFolder);
+  // The definitions' own data files, then the plug-in classes they define.
   lilv_world_load_specifications(world);
   lilv_world_load_plugin_classes(world);
 
@@ -120,26 +143,8 @@ std::unique_ptr<Lv2World> Lv2World::load(const std::string& path, const std::str
     const LilvPlugin* p = lilv_plugins_get(all, i);
     if (lilv_node_equals(lilv_plugin_get_bundle_uri(p), bundleNode.node)) inBundle.push_back(p);
   }
-  if (inBundle.empty()) {
-    error = path + " holds no LV2 plug-in: its manifest.ttl names none, or cannot be read";
-    return nullptr;
-  }
-  if (uri.empty()) {
-    if (inBundle.size() > 1) {
-      error = path + " holds " + std::to_string(inBundle.size()) + " plug-ins: name one with --uri" +
-              listing(inBundle);
-      return nullptr;
-    }
-    loaded->plugin_ = inBundle.front();
-  } else {
-    for (const LilvPlugin* p : inBundle) {
-      if (nodeText(lilv_plugin_get_uri(p)) == uri) loaded->plugin_ = p;
-    }
-    if (!loaded->plugin_) {
-      error = path + " holds no plug-in " + uri + "; it holds:" + listing(inBundle);
-      return nullptr;
-    }
-  }
+  loaded->plugin_ = choose(inBundle, uri, path, error);
+  if (!loaded->plugin_) return nullptr;
   if (!lilv_plugin_verify(loaded->plugin_) || !lilv_plugin_get_library_uri(loaded->plugin_)) {
     error = path + ": the description of " + nodeText(lilv_plugin_get_uri(loaded->plugin_)) +
             " is incomplete (it needs a name, a binary and ports with an index and a symbol each)";
