@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # kaltro-vsthost info on LV2 bundles: ours, third-party ones, and bundles
 # broken in one way each, made here around our binary and the crashing one.
-# Usage: lv2_info_test.sh BUNDLE CRASHING_BINARY WORK_DIR THIRD_PARTY_DIR CRASH_STATUS -- HOST_COMMAND...
+# Usage: lv2_info_test.sh BUNDLE CRASHING_BINARY NOT_A_PLUGIN WORK_DIR THIRD_PARTY_DIR CRASH_STATUS -- HOST_COMMAND...
+#   NOT_A_PLUGIN     a shared library that exports no lv2_descriptor
 #   THIRD_PARTY_DIR  a folder of LV2 bundles from elsewhere (Debian zam-plugins), or -
 set -uo pipefail
-bundle=$1 crashing=$2 work=$3 third_party=$4 crash_status=$5
-shift 6
+bundle=$1 crashing=$2 not_plugin=$3 work=$4 third_party=$5 crash_status=$6
+shift 7
 host=("$@")
 source "$(dirname "$0")/../expect_output.sh"
 
@@ -57,6 +58,9 @@ fixture MissingBinary "$(kaltro_entry gone.so)"
 fixture NeedsFeature "$(kaltro_entry kaltro.so)
 <urn:quillmarsh:lv2:kaltro> lv2:requiredFeature <urn:example:lv2:unknown-feature> ."
 fixture NotCode "<urn:quillmarsh:lv2:kaltro> a lv2:Plugin ; lv2:binary <kaltro.ttl> ; rdfs:seeAlso <kaltro.ttl> ."
+fixture NoDescriptor "$(kaltro_entry other.so)" && cp "$not_plugin" "$work/NoDescriptor.lv2/other.so"
+fixture OddPort "<urn:example:lv2:odd> a lv2:Plugin ; lv2:binary <kaltro.so> ; doap:name \"Odd\" ;
+  lv2:port [ a lv2:InputPort, <urn:example:lv2:OddPort> ; lv2:index 0 ; lv2:symbol \"odd\" ; lv2:name \"Odd\" ] ."
 fixture Several "$(kaltro_entry kaltro.so)
 <urn:example:lv2:other> a lv2:Plugin ; lv2:binary <kaltro.so> ; doap:name \"Other\" ;
   lv2:port [ a lv2:InputPort, lv2:ControlPort ; lv2:index 0 ; lv2:symbol \"level\" ; lv2:name \"Level\" ] ."
@@ -79,6 +83,8 @@ Incomplete.lv2||1|Incomplete\.lv2: the description of urn:quillmarsh:lv2:kaltro 
 MissingBinary.lv2||1|MissingBinary\.lv2: the binary .*/MissingBinary\.lv2/gone\.so its description names is missing
 NeedsFeature.lv2||1|requires the feature urn:example:lv2:unknown-feature, which this host does not give
 NotCode.lv2||1|cannot load .*NotCode\.lv2/kaltro\.ttl
+NoDescriptor.lv2||1|NoDescriptor\.lv2/other\.so is no LV2 plug-in binary: it does not export lv2_descriptor
+OddPort.lv2||1|urn:example:lv2:odd has port 0 \(odd\) of a kind this host cannot connect
 Several.lv2||1|Several\.lv2 holds 2 plug-ins: name one with --uri
 Several.lv2||1|^  urn:example:lv2:other$
 Several.lv2|--uri urn:quillmarsh:lv2:kaltro|0|^instance +made and activated
