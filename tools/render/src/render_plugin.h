@@ -43,7 +43,9 @@ class RenderPlugin {
 
 // The plug-in at path, a VST 3 bundle (or its binary), a CLAP module, an
 // LV2 bundle or a VST 2 binary; the C library's random numbers are seeded
-// with seed just before it is made. Null, with a reason in error, if it cannot be loaded or made.
+// with seed just before it is made (for an LV2 bundle, before start
+// instantiates it). Null, with a reason in error, if it cannot be loaded or
+// made.
 std::unique_ptr<RenderPlugin> loadRenderPlugin(const std::string& path, unsigned seed, std::string& error);
 
 }  // namespace render
