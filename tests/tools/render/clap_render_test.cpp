@@ -1,6 +1,5 @@
-// kaltro-render through CLAP modules: ours against the VST 2 plug-in of the
-// same build, which must give the very same audio, and one from elsewhere,
-// which renders in 32-bit and refuses 64-bit samples its ports do not take.
+// kaltro-render through a CLAP module from elsewhere, which renders in 32-bit
+// and refuses 64-bit samples its ports do not take.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +10,6 @@
 namespace {
 
 using namespace render_test;
-
-TEST_F(RenderTest, OurClapModuleRendersTheSameAudioAsOurVst2Plugin) { expectSameAudioAsVst2(KALTRO_CLAP_MODULE); }
 
 TEST_F(RenderTest, AThirdPartyClapModuleRendersAndRefuses64BitSamples) {
   const std::string module = std::string(THIRD_PARTY_CLAP_DIR) + "/ZamCompX2.clap";

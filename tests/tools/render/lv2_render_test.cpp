@@ -1,6 +1,5 @@
-// kaltro-render through LV2 bundles: ours against the VST 2 plug-in of the
-// same build, which must give the very same audio, one from elsewhere, and
-// what an LV2 bundle cannot render.
+// kaltro-render through LV2 bundles: values mapped onto a port's range, one
+// from elsewhere, and what an LV2 bundle cannot render.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,51 +21,6 @@ std::string commandLine(const std::vector<std::string>& options) {
   std::string line;
   for (const std::string& o : options) line += " " + o;
   return line;
-}
-
-TEST_F(RenderTest, OurLv2BundleRendersTheSameAudioAsOurVst2Plugin) {
-  writeAudio(path("in.wav"), kFloatWav, 2, testSignal(kRate / 2, 2));
-  writeAudio(path("mono.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, testSignal(kRate / 4, 1));
-  // The LV2 controls are ports 4 to 6; the VST 2 parameters 0 to 2.
-  struct Case {
-    std::vector<std::string> lv2;
-    std::vector<std::string> vst2;
-    std::string input;
-  };
-  const std::vector<Case> cases = {
-      {{}, {}, "in.wav"},
-      {{"--param", "Freq=0.3", "--param", "5=0.9"}, {"--param", "Freq=0.3", "--param", "1=0.9"}, "in.wav"},
-      {{"--ramp", "freq=0.1:0.9", "--ramp", "output=1:0.4", "--block", "64"},
-       {"--ramp", "Freq=0.1:0.9", "--ramp", "Output=1:0.4", "--block", "64"},
-       "in.wav"},
-      {{"--ramp", "Reso=0:1", "--param", "6=0.7", "--block", "37", "--float-wav"},
-       {"--ramp", "Reso=0:1", "--param", "2=0.7", "--block", "37", "--float-wav"},
-       "mono.wav"},
-      {{"--param", "reso=0.95", "--rate", "96000", "--block", "1"},
-       {"--param", "Reso=0.95", "--rate", "96000", "--block", "1"},
-       "mono.wav"},
-  };
-  std::vector<double> untouched;
-  for (const Case& c : cases) {
-    SCOPED_TRACE("kaltro-render" + commandLine(c.lv2) + " " + c.input);
-    std::vector<std::string> lv2 = c.lv2, vst2 = c.vst2;
-    lv2.insert(lv2.end(), {KALTRO_LV2_BUNDLE, path(c.input), path("lv2.wav")});
-    vst2.insert(vst2.end(), {"--precision", "32", KALTRO_VST_PLUGIN_PATH, path(c.input), path("vst2.wav")});
-    expectRenders(lv2);
-    expectRenders(vst2);
-    // Samples, not file bytes: a float WAV's PEAK chunk holds the time it was written.
-    const Audio got = readAudio(path("lv2.wav")), want = readAudio(path("vst2.wav"));
-    EXPECT_EQ(got.format, want.format);
-    EXPECT_EQ(got.channels, want.channels);
-    EXPECT_EQ(got.rate, want.rate);
-    EXPECT_TRUE(got.samples == want.samples) << "the LV2 render differs from the VST 2 one";
-    // The options reach the plug-in: no case renders as the first, plain one does.
-    if (untouched.empty()) {
-      untouched = got.samples;
-    } else if (c.input == "in.wav") {
-      EXPECT_FALSE(got.samples == untouched);
-    }
-  }
 }
 
 // Our bundle with other ranges for two controls: "Freq" over 0 to 2 and

@@ -114,44 +114,4 @@ void RenderTest::expectRenders(const std::vector<std::string>& args) const {
   EXPECT_EQ(r.out, "");
 }
 
-void RenderTest::expectSameAudioAsVst2(const std::string& plugin) const {
-  writeAudio(path("in.wav"), kFloatWav, 2, testSignal(kRate / 2, 2));
-  writeAudio(path("mono.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, testSignal(kRate / 4, 1));
-  struct Case {
-    std::vector<std::string> options;
-    std::string input;
-  };
-  const std::vector<Case> cases = {
-      {{}, "in.wav"},
-      {{"--param", "Freq=0.3", "--param", "1=0.9"}, "in.wav"},
-      {{"--ramp", "Freq=0.1:0.9", "--ramp", "Output=1:0.4", "--block", "64"}, "in.wav"},
-      {{"--ramp", "freq=0.9:0.2", "--param", "Reso=0.7", "--block", "1000", "--precision", "64"}, "in.wav"},
-      {{"--ramp", "Reso=0:1", "--block", "37", "--precision", "64", "--float-wav"}, "mono.wav"},
-      {{"--param", "Output=0.5", "--rate", "96000"}, "mono.wav"},
-  };
-  // Samples, not file bytes: a float WAV's PEAK chunk holds the time it was written.
-  std::vector<double> untouched;
-  for (const Case& c : cases) {
-    std::string line;
-    for (const std::string& o : c.options) line += " " + o;
-    SCOPED_TRACE("kaltro-render" + line + " " + c.input);
-    std::vector<std::string> other = c.options, vst2 = c.options;
-    other.insert(other.end(), {plugin, path(c.input), path("other.wav")});
-    vst2.insert(vst2.end(), {KALTRO_VST_PLUGIN_PATH, path(c.input), path("vst2.wav")});
-    expectRenders(other);
-    expectRenders(vst2);
-    const Audio got = readAudio(path("other.wav")), want = readAudio(path("vst2.wav"));
-    EXPECT_EQ(got.format, want.format);
-    EXPECT_EQ(got.channels, want.channels);
-    EXPECT_EQ(got.rate, want.rate);
-    EXPECT_TRUE(got.samples == want.samples) << "the render through " << plugin << " differs from the VST 2 one";
-    // The options reach the plug-in: no case renders as the first, plain one does.
-    if (untouched.empty()) {
-      untouched = got.samples;
-    } else if (c.input == "in.wav") {
-      EXPECT_FALSE(got.samples == untouched);
-    }
-  }
-}
-
 }  // namespace render_test

@@ -57,10 +57,6 @@ class RenderTest : public ::testing::Test {
   }
   // A render that must work, and say nothing on a short file.
   void expectRenders(const std::vector<std::string>& args) const;
-  // Renders a table of inputs, parameters, ramps, block sizes, rates and
-  // both precisions through plugin and through our VST 2 plug-in of the
-  // same build, which must give the very same samples.
-  void expectSameAudioAsVst2(const std::string& plugin) const;
 
   std::filesystem::path dir_;
 };

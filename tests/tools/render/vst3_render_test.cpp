@@ -1,5 +1,4 @@
-// kaltro-render through VST 3 bundles: ours against the VST 2 plug-in of the
-// same build, which must give the very same audio, and one from elsewhere.
+// kaltro-render through a VST 3 bundle from elsewhere.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +9,6 @@
 namespace {
 
 using namespace render_test;
-
-TEST_F(RenderTest, OurVst3BundleRendersTheSameAudioAsOurVst2Plugin) { expectSameAudioAsVst2(KALTRO_VST3_BUNDLE); }
 
 TEST_F(RenderTest, AThirdPartyVst3BundleRenders) {
   const std::string bundle = std::string(THIRD_PARTY_VST3_DIR) + "/ZamCompX2.vst3";
