@@ -55,3 +55,17 @@ elseif(KALTRO_SANITIZE_THREAD)
 else()
   set(KALTRO_PLUGIN_CRASH_STATUS 3)
 endif()
+
+# kaltro_third_party_dir(VAR FORMAT DIR): the cache path
+# KALTRO_THIRD_PARTY_<FORMAT>_DIR, by default DIR, where Debian's
+# zam-plugins installs that format; VAR is it where the folder exists and
+# this build runs Linux plug-ins, else "-" (not tested).
+function(kaltro_third_party_dir var format dir)
+  set(KALTRO_THIRD_PARTY_${format}_DIR ${dir} CACHE PATH "A folder of third-party ${format} plug-ins (Debian zam-plugins)")
+  if(IS_DIRECTORY ${KALTRO_THIRD_PARTY_${format}_DIR} AND NOT CMAKE_CROSSCOMPILING)
+    set(${var} ${KALTRO_THIRD_PARTY_${format}_DIR} PARENT_SCOPE)
+  else()
+    set(${var} - PARENT_SCOPE)
+    message(STATUS "No third-party ${format} plug-ins at ${KALTRO_THIRD_PARTY_${format}_DIR}: not tested")
+  endif()
+endfunction()

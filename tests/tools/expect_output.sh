@@ -20,3 +20,21 @@ expect() {
 }
 
 expect_done() { [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }; }
+
+# check_each_zam_plugin DIR EXT PATTERN: checks every zam-plugins plug-in in
+# DIR whose name ends in EXT with the calling script's check (NAME STATUS
+# PATTERN PATH), expecting status 0 and PATTERN, in which NAME stands for
+# the plug-in's name; there must be at least one.
+check_each_zam_plugin() {
+  local dir=$1 ext=$2 pattern=$3 found=0 plugin name
+  # Some of them leak on their own; in a sanitized build that is not ours to
+  # report, here and in the caller's checks of them that follow.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+  for plugin in "$dir"/Zam*"$ext" "$dir"/ZaM*"$ext"; do
+    [ -e "$plugin" ] || continue
+    name=$(basename "$plugin" "$ext")
+    check "third party $name" 0 "${pattern//NAME/$name}" "$plugin"
+    found=$((found + 1))
+  done
+  [ "$found" -gt 0 ] || { echo "FAIL: no zam-plugins ending in $ext in $dir"; failures=$((failures + 1)); }
+}

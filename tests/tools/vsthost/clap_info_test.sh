@@ -70,16 +70,7 @@ broken_clap_extension_crashes.clap|crash|^kaltro-vsthost: plug-in .*broken_clap_
 CASES
 
 if [ "$third_party" != "-" ]; then
-  # Some of them leak on their own; in a sanitized build that is not ours to report.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-  found=0
-  for m in "$third_party"/Zam*.clap; do
-    [ -f "$m" ] || continue
-    name=$(basename "$m" .clap)
-    check "third party $name" 0 "^plug-in 0 +com\.zamaudio\.$name$" "$m"
-    found=$((found + 1))
-  done
-  [ "$found" -gt 0 ] || { echo "FAIL: no ZaM modules in $third_party"; failures=$((failures + 1)); }
+  check_each_zam_plugin "$third_party" .clap "^plug-in 0 +com\.zamaudio\.NAME$"
   check "third-party ports and parameters" 0 "port 1 +Sidechain Input, id [0-9]+, 1 channel\(s\), type -, flags none" \
     "$third_party/ZamCompX2.clap"
 fi

@@ -95,16 +95,7 @@ CASES
 check "--uri with no LV2 bundle" 2 "--uri is for LV2 bundles" "$work/Crashes.lv2/crashes.so" --uri urn:x
 
 if [ "$third_party" != "-" ]; then
-  # Some of them leak on their own; in a sanitized build that is not ours to report.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-  found=0
-  for b in "$third_party"/Zam*.lv2 "$third_party"/ZaM*.lv2; do
-    [ -d "$b" ] || continue
-    name=$(basename "$b" .lv2)
-    check "third party $name" 0 "^uri +urn:zamaudio:$name$" "$b"
-    found=$((found + 1))
-  done
-  [ "$found" -gt 0 ] || { echo "FAIL: no ZaM bundles in $third_party"; failures=$((failures + 1)); }
+  check_each_zam_plugin "$third_party" .lv2 "^uri +urn:zamaudio:NAME$"
   # What Kaltro has not: required features, an atom port and its size, port properties, a control output.
   while IFS='|' read -r name pattern; do
     check "third party: $name" 0 "$pattern" "$third_party/ZamDelay.lv2"

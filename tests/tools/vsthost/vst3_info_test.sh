@@ -55,16 +55,7 @@ broken_vst3_info_crashes.vst3|crash|^kaltro-vsthost: plug-in .*broken_vst3_info_
 CASES
 
 if [ "$third_party" != "-" ]; then
-  # Some of them leak on their own; in a sanitized build that is not ours to report.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-  found=0
-  for b in "$third_party"/Zam*.vst3; do
-    [ -d "$b" ] || continue
-    name=$(basename "$b" .vst3)
-    check "third party $name" 0 "audio module +$name " "$b"
-    found=$((found + 1))
-  done
-  [ "$found" -gt 0 ] || { echo "FAIL: no ZaM bundles in $third_party"; failures=$((failures + 1)); }
+  check_each_zam_plugin "$third_party" .vst3 "audio module +NAME "
   check "third-party vendor and buses" 0 "bus 1 +Sidechain Input, 1 channel\(s\), aux" "$third_party/ZamComp.vst3"
 fi
 
