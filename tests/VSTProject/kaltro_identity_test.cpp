@@ -168,10 +168,8 @@ TEST(KaltroVst, SuccessiveEffectsTakeSuccessiveSeeds) {
   auto second = createEffect();
   reference::Stereo secondReference;
   std::srand(99);
-  reference::seed();
-  reference::seed();
-  secondReference.noise[0] = reference::seed();
-  secondReference.noise[1] = reference::seed();
+  secondReference.seedNoise();  // the first effect's draws
+  secondReference.seedNoise();
   EXPECT_NE(first.reference.noise[0], secondReference.noise[0]);
 
   float silence[64] = {};

@@ -23,8 +23,7 @@ inline SeededPair createSeeded(unsigned generatorSeed) {
   std::srand(generatorSeed);
   pair.effect = createEffect();
   std::srand(generatorSeed);
-  pair.reference.noise[0] = reference::seed();
-  pair.reference.noise[1] = reference::seed();
+  pair.reference.seedNoise();
   return pair;
 }
 

@@ -41,8 +41,7 @@ struct Seeded {
     std::srand(seed);
     p = createPlugin();
     std::srand(seed);
-    reference.noise[0] = reference::seed();
-    reference.noise[1] = reference::seed();
+    reference.seedNoise();
   }
 };
 
@@ -84,40 +83,14 @@ clap_process_status processBlock(Plugin& p, uint32_t frames, clap_audio_buffer* 
 
 void activate(Plugin& p, double rate) { ASSERT_TRUE(p.plugin->activate(p.plugin, rate, 1, 4096)); }
 
-template <typename Sample>
-void runReference(reference::Stereo& r, Buffers<Sample>& b, const Block& block, float (&values)[3], double rate) {
-  reference::runSplit(r, b, static_cast<int>(block.frames), block.changes, values, rate);
-}
-
 void expectReferenceBits(const std::vector<Block>& blocks, double rate, unsigned seed) {
-  uint32_t total = 0;
-  for (const Block& b : blocks) total += b.frames;
-  const std::vector<double> l = testSignal(total, 1), r = testSignal(total, 2);
-  Buffers<float> got32(l, r), ref32(l, r);
-  Buffers<double> got64(l, r), ref64(l, r);
   Seeded s(seed);
   ASSERT_TRUE(s.p);
   if (rate > 0) activate(*s.p, rate);
   const double hostRate = rate > 0 ? static_cast<float>(rate) : 44100.0f;
-  float values[3] = {0.5f, 0.5f, 1.0f};
-  size_t at = 0;
-  for (const Block& block : blocks) {
-    const EventList events = eventsOf(block.changes);
-    if (block.doublePrecision) {
-      got64.point(at), ref64.point(at);
-      ASSERT_EQ(CLAP_PROCESS_CONTINUE, processBlock(*s.p, block.frames, &got64.inPort, &got64.outPort, events));
-      runReference(s.reference, ref64, block, values, hostRate);
-    } else {
-      got32.point(at), ref32.point(at);
-      ASSERT_EQ(CLAP_PROCESS_CONTINUE, processBlock(*s.p, block.frames, &got32.inPort, &got32.outPort, events));
-      runReference(s.reference, ref32, block, values, hostRate);
-    }
-    at += block.frames;
-  }
-  for (int ch = 0; ch < 2; ++ch) {
-    EXPECT_EQ(0, std::memcmp(ref32.out[ch].data(), got32.out[ch].data(), total * sizeof(float))) << "32-bit ch " << ch;
-    EXPECT_EQ(0, std::memcmp(ref64.out[ch].data(), got64.out[ch].data(), total * sizeof(double))) << "64-bit ch " << ch;
-  }
+  reference::expectSplitReferenceBits<Buffers>(s.reference, blocks, hostRate, [&](const Block& block, auto& b) {
+    return processBlock(*s.p, block.frames, &b.inPort, &b.outPort, eventsOf(block.changes)) == CLAP_PROCESS_CONTINUE;
+  });
 }
 
 TEST(KaltroClapProcess, MatchesThePlainReferenceBitForBit) {
@@ -215,11 +188,11 @@ TEST(KaltroClapProcess, ActivationAndResetStartTheFilterAndGlideAgain) {
         if (doublePrecision) {
           b64.point(at), r64.point(at);
           processBlock(*s.p, 500, &b64.inPort, &b64.outPort, events);
-          runReference(s.reference, r64, block, values, 44100.0);
+          reference::runSplit(s.reference, r64, block.frames, block.changes, values, 44100.0);
         } else {
           b32.point(at), r32.point(at);
           processBlock(*s.p, 500, &b32.inPort, &b32.outPort, events);
-          runReference(s.reference, r32, block, values, 44100.0);
+          reference::runSplit(s.reference, r32, block.frames, block.changes, values, 44100.0);
         }
       }
       EXPECT_EQ(r32.out[0], b32.out[0]);

@@ -19,8 +19,7 @@ struct Pair {
     std::srand(generatorSeed);
     lv2 = std::make_unique<Lv2Instance>(rate);
     std::srand(generatorSeed);
-    reference.noise[0] = reference::seed();
-    reference.noise[1] = reference::seed();
+    reference.seedNoise();
   }
 };
 

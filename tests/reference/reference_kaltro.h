@@ -89,6 +89,13 @@ struct Stereo {
   Glide glide;
   std::uint32_t noise[2] = {0, 0};
 
+  // Both noise states from the C library's generator, left then right, as
+  // the stereo plug-ins seed theirs.
+  void seedNoise() {
+    noise[0] = seed();
+    noise[1] = seed();
+  }
+
   // frames of stereo audio; dither selects the 32-bit path's output dither.
   template <typename Sample>
   void run(const Sample* const in[2], Sample* const out[2], int frames, float a, float b, float c, double rate,

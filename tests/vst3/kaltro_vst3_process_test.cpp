@@ -41,8 +41,7 @@ struct Seeded {
     std::srand(seed);
     p = createProcessor();
     std::srand(seed);
-    reference.noise[0] = reference::seed();
-    reference.noise[1] = reference::seed();
+    reference.seedNoise();
   }
 };
 
@@ -94,41 +93,16 @@ void setup(Processor& p, double rate) {
   ASSERT_EQ(V3_OK, p.audio->proc.setup_processing(p.audio.object, &s));
 }
 
-template <typename Sample>
-void runReference(reference::Stereo& r, Buffers<Sample>& b, const Block& block, float (&values)[3], double rate) {
-  reference::runSplit(r, b, static_cast<int>(block.frames), block.changes, values, rate);
-}
-
 void expectReferenceBits(const std::vector<Block>& blocks, float rate, unsigned seed, bool activateFirst = false) {
-  int total = 0;
-  for (const Block& b : blocks) total += b.frames;
-  const std::vector<double> l = testSignal(total, 1), r = testSignal(total, 2);
-  Buffers<float> got32(l, r), ref32(l, r);
-  Buffers<double> got64(l, r), ref64(l, r);
   Seeded s(seed);
   ASSERT_TRUE(s.p);
   if (rate > 0) setup(*s.p, rate);
   const double hostRate = rate > 0 ? rate : 44100.0f;
   if (activateFirst) s.p->component->comp.set_active(s.p->component.object, 1);
-  float values[3] = {0.5f, 0.5f, 1.0f};
-  size_t at = 0;
-  for (const Block& block : blocks) {
+  reference::expectSplitReferenceBits<Buffers>(s.reference, blocks, hostRate, [&](const Block& block, auto& b) {
     vst3host::ParameterChanges changes(queuesOf(block.changes));
-    if (block.doublePrecision) {
-      got64.point(at), ref64.point(at);
-      ASSERT_EQ(V3_OK, processBlock(*s.p, block.frames, true, &got64.inBus, &got64.outBus, changes.pointer()));
-      runReference(s.reference, ref64, block, values, hostRate);
-    } else {
-      got32.point(at), ref32.point(at);
-      ASSERT_EQ(V3_OK, processBlock(*s.p, block.frames, false, &got32.inBus, &got32.outBus, changes.pointer()));
-      runReference(s.reference, ref32, block, values, hostRate);
-    }
-    at += block.frames;
-  }
-  for (int ch = 0; ch < 2; ++ch) {
-    EXPECT_EQ(0, std::memcmp(ref32.out[ch].data(), got32.out[ch].data(), total * sizeof(float))) << "32-bit ch " << ch;
-    EXPECT_EQ(0, std::memcmp(ref64.out[ch].data(), got64.out[ch].data(), total * sizeof(double))) << "64-bit ch " << ch;
-  }
+    return processBlock(*s.p, block.frames, block.doublePrecision, &b.inBus, &b.outBus, changes.pointer()) == V3_OK;
+  });
 }
 
 TEST(KaltroVst3Process, MatchesThePlainReferenceBitForBit) {
@@ -198,10 +172,7 @@ TEST(KaltroVst3Process, TwoInstancesTakeSuccessiveSeeds) {
   ASSERT_TRUE(first && second);
   std::srand(321);
   reference::Stereo references[2];
-  for (reference::Stereo& ref : references) {
-    ref.noise[0] = reference::seed();
-    ref.noise[1] = reference::seed();
-  }
+  for (reference::Stereo& ref : references) ref.seedNoise();
   Processor* processors[] = {first.get(), second.get()};
   for (int k = 0; k < 2; ++k) {
     Buffers<float> got(l, r), want(l, r);
@@ -265,11 +236,11 @@ TEST(KaltroVst3Process, ActivationStartsTheFilterAndGlideAgain) {
       if (doublePrecision) {
         b64.point(at), r64.point(at);
         processBlock(*s.p, 500, true, &b64.inBus, &b64.outBus, changes.pointer());
-        runReference(s.reference, r64, block, values, 44100.0);
+        reference::runSplit(s.reference, r64, block.frames, block.changes, values, 44100.0);
       } else {
         b32.point(at), r32.point(at);
         processBlock(*s.p, 500, false, &b32.inBus, &b32.outBus, changes.pointer());
-        runReference(s.reference, r32, block, values, 44100.0);
+        reference::runSplit(s.reference, r32, block.frames, block.changes, values, 44100.0);
       }
     }
     EXPECT_EQ(r32.out[0], b32.out[0]);
