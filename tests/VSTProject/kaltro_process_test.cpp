@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "loaded_plugin.h"
+#include "stereo_samples.h"
 
 namespace kaltro_test {
 namespace {
+
+using reference::StereoSamples;
 
 // Test input: noise, a sweep, silence, full-scale steps and tiny values.
 std::vector<double> testSignal(int frames, std::uint32_t seed) {
@@ -27,26 +30,6 @@ std::vector<double> testSignal(int frames, std::uint32_t seed) {
   return x;
 }
 
-template <typename Sample>
-struct StereoBuffers {
-  std::vector<Sample> in[2], out[2];
-  Sample* inputs[2];
-  Sample* outputs[2];
-
-  StereoBuffers(const std::vector<double>& left, const std::vector<double>& right) {
-    in[0].assign(left.begin(), left.end());
-    in[1].assign(right.begin(), right.end());
-    for (auto& o : out) o.assign(left.size(), Sample(-99));
-    point(0);
-  }
-  void point(size_t offset) {
-    for (int ch = 0; ch < 2; ++ch) {
-      inputs[ch] = in[ch].data() + offset;
-      outputs[ch] = out[ch].data() + offset;
-    }
-  }
-};
-
 struct Call {
   int frames;
   float A, B, C;
@@ -60,8 +43,8 @@ void expectReferenceBits(const std::vector<Call>& calls, unsigned generatorSeed)
   int total = 0;
   for (const Call& c : calls) total += c.frames > 0 ? c.frames : 0;
   const std::vector<double> left = testSignal(total, 1), right = testSignal(total, 2);
-  StereoBuffers<float> f32(left, right), r32(left, right);
-  StereoBuffers<double> f64(left, right), r64(left, right);
+  StereoSamples<float> f32(left, right), r32(left, right);
+  StereoSamples<double> f64(left, right), r64(left, right);
 
   SeededPair pair = createSeeded(generatorSeed);
   double rate = 44100.0;
@@ -74,8 +57,8 @@ void expectReferenceBits(const std::vector<Call>& calls, unsigned generatorSeed)
     pair.effect->setParameter(0, c.A);
     pair.effect->setParameter(1, c.B);
     pair.effect->setParameter(2, c.C);
-    for (auto* b : {&f32, &r32}) b->point(at);
-    for (auto* b : {&f64, &r64}) b->point(at);
+    for (auto* b : {&f32, &r32}) b->pointAt(at);
+    for (auto* b : {&f64, &r64}) b->pointAt(at);
     const int n = c.frames > 0 ? c.frames : 0;
     if (c.doublePrecision) {
       pair.effect->process(f64.inputs, f64.outputs, c.frames);
@@ -114,10 +97,10 @@ TEST(KaltroVstProcess, InPlaceGivesTheSameAsSeparateBuffers) {
   const std::vector<double> left = testSignal(2000, 5), right = testSignal(2000, 6);
   for (bool doublePrecision : {false, true}) {
     SeededPair separate = createSeeded(7), inPlace = createSeeded(7);
-    StereoBuffers<float> s32(left, right), p32(left, right);
-    StereoBuffers<double> s64(left, right), p64(left, right);
+    StereoSamples<float> s32(left, right), p32(left, right);
+    StereoSamples<double> s64(left, right), p64(left, right);
     for (size_t at = 0; at < 2000; at += 500) {
-      s32.point(at), p32.point(at), s64.point(at), p64.point(at);
+      s32.pointAt(at), p32.pointAt(at), s64.pointAt(at), p64.pointAt(at);
       if (doublePrecision) {
         separate.effect->process(s64.inputs, s64.outputs, 500);
         inPlace.effect->process(p64.inputs, p64.inputs, 500);
@@ -142,8 +125,8 @@ TEST(KaltroVstProcess, FloatAndDoubleDifferOnlyByDitherAndRounding) {
   std::vector<double> l(left.begin(), left.end()), r(right.begin(), right.end());
   for (auto* v : {&l, &r})
     for (double& x : *v) x = static_cast<float>(x);
-  StereoBuffers<float> f(l, r);
-  StereoBuffers<double> d(l, r);
+  StereoSamples<float> f(l, r);
+  StereoSamples<double> d(l, r);
   asFloat.effect->process(f.inputs, f.outputs, 3000);
   asDouble.effect->process(d.inputs, d.outputs, 3000);
   for (int ch = 0; ch < 2; ++ch) {
@@ -161,7 +144,7 @@ TEST(KaltroVstProcess, FloatAndDoubleDifferOnlyByDitherAndRounding) {
 TEST(KaltroVstProcess, ChannelsStayApart) {
   const std::vector<double> signal = testSignal(4000, 3), silence(4000, 0.0);
   SeededPair loud = createSeeded(21), quiet = createSeeded(21);
-  StereoBuffers<float> a(signal, silence), b(silence, silence);
+  StereoSamples<float> a(signal, silence), b(silence, silence);
   loud.effect->process(a.inputs, a.outputs, 4000);
   quiet.effect->process(b.inputs, b.outputs, 4000);
   EXPECT_EQ(b.out[1], a.out[1]);  // the right channel never hears the left
@@ -178,7 +161,7 @@ TEST(KaltroVstProcess, MissingBuffersAreRefusedButTheGlideMoves) {
   pair.reference.glide.setup(0.5f, 0.5f, 1.0f, 44100.0);
 
   const std::vector<double> x = testSignal(64, 4);
-  StereoBuffers<float> got(x, x), expected(x, x);
+  StereoSamples<float> got(x, x), expected(x, x);
   pair.effect->process(got.inputs, got.outputs, 64);
   pair.reference.run(expected.inputs, expected.outputs, 64, 0.5f, 0.5f, 1.0f, 44100.0, true);
   EXPECT_EQ(expected.out[0], got.out[0]);
@@ -219,8 +202,8 @@ TEST(KaltroVstProcess, NeverWritesNonFiniteSamplesAndRecovers) {
       auto effect = createEffect();
       effect->dispatch(effSetSampleRate, 0, 0, nullptr, c.rate);
       std::vector<double> x = testSignal(256, 12);
-      StereoBuffers<float> f(x, x);
-      StereoBuffers<double> d(x, x);
+      StereoSamples<float> f(x, x);
+      StereoSamples<double> d(x, x);
       auto runExpectingFinite = [&](const char* when) {
         if (doublePrecision)
           effect->process(d.inputs, d.outputs, 256);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reference_kaltro.h"
+#include "stereo_samples.h"
 
 namespace reference {
 
@@ -23,23 +24,6 @@ inline std::vector<double> testSignal(int frames, std::uint32_t seed) {
   }
   return x;
 }
-
-// Two channels in, two out (filled with -99 so that a sample left unwritten
-// shows), and pointers to them from a frame on.
-template <typename Sample>
-struct StereoSamples {
-  std::vector<Sample> in[2], out[2];
-  Sample* inputs[2];
-  Sample* outputs[2];
-  StereoSamples(const std::vector<double>& l, const std::vector<double>& r) {
-    in[0].assign(l.begin(), l.end());
-    in[1].assign(r.begin(), r.end());
-    for (auto& o : out) o.assign(l.size(), Sample(-99));
-  }
-  void pointAt(size_t at) {
-    for (int ch = 0; ch < 2; ++ch) inputs[ch] = in[ch].data() + at, outputs[ch] = out[ch].data() + at;
-  }
-};
 
 // The reference's reading of a block of frames with changes (each with an
 // id, an offset and a value): stretches between frames where a value in
