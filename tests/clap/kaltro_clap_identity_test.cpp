@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "built_vst_plugin.h"
 #include "clap_host.h"
+#include "typed_value_texts.h"
 
 namespace claptest {
 namespace {
@@ -131,17 +133,9 @@ TEST(KaltroClapParams, ShowValuesAsTheVst2FormDoes) {
 TEST(KaltroClapParams, ReadTypedTextsBackAsValues) {
   auto p = createPlugin();
   ASSERT_TRUE(p);
-  const struct {
-    const char* text;
-    bool accepted;
-    double value;
-  } cases[] = {
-      {"0.5", true, 0.5},    {"0.699999", true, 0.699999}, {" 0.25 ", true, 0.25}, {"+0.75", true, 0.75},
-      {"1", true, 1.0},      {".5", true, 0.5},            {"1.5", true, 1.0},     {"-3", true, 0.0},
-      {"1e-3", true, 0.001}, {"", false, 0},               {"abc", false, 0},      {"0.5x", false, 0},
-      {"nan", false, 0},     {"inf", false, 0},            {"1e999", false, 0},    {"0,5", false, 0},
-      {nullptr, false, 0},
-  };
+  std::vector<kaltro_test::TypedValueText> cases(std::begin(kaltro_test::kTypedValueTexts),
+                                                 std::end(kaltro_test::kTypedValueTexts));
+  cases.push_back({nullptr, false, 0});
   for (const auto& k : cases) {
     double value = -1.0;
     const char* shown = k.text ? k.text : "(null)";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "built_vst_plugin.h"
+#include "typed_value_texts.h"
 #include "vst3host/memory_stream.h"
 #include "vst3_host.h"
 
@@ -93,17 +94,7 @@ TEST(KaltroVst3Controller, ReadsTypedTextsBackAsValues) {
   auto c = createController();
   ASSERT_TRUE(c);
   auto& ctrl = (**c).ctrl;
-  const struct {
-    std::string text;
-    bool accepted;
-    double value;
-  } cases[] = {
-      {"0.5", true, 0.5},      {"0.699999", true, 0.699999}, {" 0.25 ", true, 0.25}, {"+0.75", true, 0.75},
-      {"1", true, 1.0},        {".5", true, 0.5},            {"1.5", true, 1.0},     {"-3", true, 0.0},
-      {"1e-3", true, 0.001},   {"", false, 0},               {"abc", false, 0},      {"0.5x", false, 0},
-      {"nan", false, 0},       {"inf", false, 0},            {"1e999", false, 0},    {"0,5", false, 0},
-  };
-  for (const auto& k : cases) {
+  for (const kaltro_test::TypedValueText& k : kaltro_test::kTypedValueTexts) {
     std::vector<int16_t> text = utf16(k.text);
     double value = -1.0;
     const v3_result r = ctrl.get_parameter_value_for_string(c->object, 1, text.data(), &value);
