@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "au_kernels.h"
-#include "clap_path.h"
+#include "form_path.h"
 #include "sine_floor.h"
-#include "vst3_path.h"
 #include "vst_paths.h"
 
 namespace kaltro_bench {
@@ -25,13 +24,13 @@ VstPaths& vst() {
   return paths;
 }
 
-Vst3Path& vst3() {
-  static Vst3Path path(KALTRO_VST3_BINARY);
+FormPath& vst3() {
+  static FormPath path(KALTRO_VST3_BINARY);
   return path;
 }
 
-ClapPath& clap() {
-  static ClapPath path(KALTRO_CLAP_MODULE);
+FormPath& clap() {
+  static FormPath path(KALTRO_CLAP_MODULE);
   return path;
 }
 

@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "clap_path.h"
+#include "form_path.h"
 #include "sine_floor.h"
-#include "vst3_path.h"
 #include "vst_paths.h"
 
 namespace kaltro_bench {
@@ -53,8 +52,8 @@ int main(int argc, char** argv) {
   const double target = argc > 3 ? std::atof(argv[3]) : 1.05;
   VstPaths vst(argv[1]);
   const auto given = [&](int i) { return argc > i && std::string(argv[i]) != "-"; };
-  std::unique_ptr<Vst3Path> vst3 = given(4) ? std::make_unique<Vst3Path>(argv[4]) : nullptr;
-  std::unique_ptr<ClapPath> clap = given(5) ? std::make_unique<ClapPath>(argv[5]) : nullptr;
+  std::unique_ptr<FormPath> vst3 = given(4) ? std::make_unique<FormPath>(argv[4]) : nullptr;
+  std::unique_ptr<FormPath> clap = given(5) ? std::make_unique<FormPath>(argv[5]) : nullptr;
   std::printf("%-36s %9s %7s %7s %6s\n", "path", "ns/frame", "ratio", "limit", "holds");
   for (const Setting* s : {&kDefault, &kHighResonance}) {
     std::vector<double> arguments = recordSineArguments(benchInput(1), *s, 512);
