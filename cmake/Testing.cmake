@@ -69,3 +69,19 @@ function(kaltro_third_party_dir var format dir)
     message(STATUS "No third-party ${format} plug-ins at ${KALTRO_THIRD_PARTY_${format}_DIR}: not tested")
   endif()
 endfunction()
+
+# kaltro_binary_tables_test(NAME TARGET EXPORT...): what a host's loader sees
+# of the plug-in binary TARGET: exactly the exports EXPORT..., and on Windows
+# only system DLLs imported (the compiler runtime is linked in).
+if(WIN32)
+  find_program(KALTRO_OBJDUMP NAMES ${KALTRO_MINGW_TRIPLE}-objdump objdump REQUIRED)
+  set(KALTRO_TABLE_TOOL ${KALTRO_OBJDUMP})
+else()
+  find_program(KALTRO_NM NAMES nm REQUIRED)
+  set(KALTRO_TABLE_TOOL ${KALTRO_NM})
+endif()
+function(kaltro_binary_tables_test name target)
+  add_test(NAME ${name}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/check_binary_tables.sh ${KALTRO_TABLE_TOOL} $<TARGET_FILE:${target}>
+      ${ARGN})
+endfunction()
