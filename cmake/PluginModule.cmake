@@ -14,3 +14,13 @@ function(kaltro_plugin_module target def map)
     target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
   endif()
 endfunction()
+
+# The name of the binaries users get: Kaltro64 and Kaltro32 for the Windows
+# builds, so that both can lie in one folder, and Kaltro elsewhere.
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(KALTRO_BINARY_NAME Kaltro64)
+elseif(WIN32)
+  set(KALTRO_BINARY_NAME Kaltro32)
+else()
+  set(KALTRO_BINARY_NAME Kaltro)
+endif()
