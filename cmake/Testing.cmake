@@ -23,6 +23,11 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
   else()
     message(STATUS "wine not found: the Windows tests are built but not registered")
   endif()
+  # What a test program under wine puts before a built file's path: wine's
+  # drive Z: is the Linux root.
+  set(KALTRO_TEST_ROOT "Z:")
+else()
+  set(KALTRO_TEST_ROOT "")
 endif()
 
 function(kaltro_add_gtest target)
