@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clap_info.h"
+#include "flag_names.h"
 #include "plugin_guard/crash_report.h"
 #include "vst3_info.h"
 #if KALTRO_VSTHOST_LV2
@@ -46,24 +47,11 @@ std::string fourCC(int32_t code) {
   return s;
 }
 
-std::string flagNames(int32_t flags) {
-  struct Flag {
-    int32_t bit;
-    const char* name;
-  } const known[] = {
-      {effFlagsHasEditor, "hasEditor"},         {effFlagsCanReplacing, "canReplacing"},
-      {effFlagsProgramChunks, "programChunks"}, {effFlagsIsSynth, "isSynth"},
-      {effFlagsNoSoundInStop, "noSoundInStop"}, {effFlagsCanDoubleReplacing, "canDoubleReplacing"},
-  };
-  std::string names;
-  int32_t rest = flags;
-  for (const Flag& f : known) {
-    if (flags & f.bit) names += std::string(names.empty() ? "" : " ") + f.name;
-    rest &= ~f.bit;
-  }
-  if (rest) names += (names.empty() ? "" : " ") + std::string("other:0x") + std::to_string(rest);
-  return names.empty() ? "none" : names;
-}
+const Flag kEffectFlags[] = {
+    {effFlagsHasEditor, "hasEditor"},         {effFlagsCanReplacing, "canReplacing"},
+    {effFlagsProgramChunks, "programChunks"}, {effFlagsIsSynth, "isSynth"},
+    {effFlagsNoSoundInStop, "noSoundInStop"}, {effFlagsCanDoubleReplacing, "canDoubleReplacing"},
+};
 
 const char* categoryName(intptr_t category) {
   static const char* const names[] = {"unknown",  "effect",      "synth",        "analysis",
@@ -93,7 +81,7 @@ int info(const std::string& path, const std::vector<std::string>& extraCanDos) {
   std::printf("parameters       %d\n", r.numParams);
   std::printf("inputs           %d\n", r.numInputs);
   std::printf("outputs          %d\n", r.numOutputs);
-  std::printf("flags            0x%X (%s)\n", static_cast<unsigned>(r.flags), flagNames(r.flags).c_str());
+  std::printf("flags            0x%X (%s)\n", static_cast<unsigned>(r.flags), flagNames(static_cast<uint32_t>(r.flags), kEffectFlags).c_str());
   std::printf("initial delay    %d\n", r.initialDelay);
   std::printf("io ratio         %g\n", r.ioRatio);
 

@@ -2,26 +2,17 @@
 
 #include <cstdio>
 
+#include "flag_names.h"
 #include "vst3host/vst3_plugin.h"
 
 namespace {
 
-std::string flagNames(int32_t flags) {
-  struct Flag {
-    int32_t bit;
-    const char* name;
-  } const known[] = {
-      {V3_PARAM_CAN_AUTOMATE, "canAutomate"}, {V3_PARAM_READ_ONLY, "readOnly"},
-      {V3_PARAM_WRAP_AROUND, "wrapAround"},   {V3_PARAM_IS_LIST, "isList"},
-      {V3_PARAM_IS_HIDDEN, "isHidden"},       {V3_PARAM_PROGRAM_CHANGE, "programChange"},
-      {V3_PARAM_IS_BYPASS, "isBypass"},
-  };
-  std::string names;
-  for (const Flag& f : known) {
-    if (flags & f.bit) names += std::string(names.empty() ? "" : " ") + f.name;
-  }
-  return names.empty() ? "none" : names;
-}
+const Flag kParameterFlags[] = {
+    {V3_PARAM_CAN_AUTOMATE, "canAutomate"}, {V3_PARAM_READ_ONLY, "readOnly"},
+    {V3_PARAM_WRAP_AROUND, "wrapAround"},   {V3_PARAM_IS_LIST, "isList"},
+    {V3_PARAM_IS_HIDDEN, "isHidden"},       {V3_PARAM_PROGRAM_CHANGE, "programChange"},
+    {V3_PARAM_IS_BYPASS, "isBypass"},
+};
 
 void printBuses(vst3host::Vst3Plugin& plugin, int32_t direction, const char* label) {
   const auto buses = plugin.audioBuses(direction);
@@ -75,7 +66,7 @@ int printVst3Info(const std::string& path) {
   for (const vst3host::ParameterInfo& p : parameters) {
     std::printf("parameter %-6u %-10s %-10s %-8s default %g, steps %d, %s\n", p.id, p.title.c_str(),
                 plugin->valueText(p.id, p.defaultValue).c_str(), p.units.c_str(), p.defaultValue, p.stepCount,
-                flagNames(p.flags).c_str());
+                flagNames(static_cast<uint32_t>(p.flags), kParameterFlags).c_str());
   }
   const auto state = plugin->state();
   if (state) {
