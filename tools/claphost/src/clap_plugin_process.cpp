@@ -18,7 +18,7 @@ const clap_output_events kDroppedEvents = {nullptr, dropEvent};
 }  // namespace
 
 bool ClapPlugin::start(double sampleRate, uint32_t maxBlock, bool doublePrecision, std::string& error) {
-  if (active_) return true;
+  stop();  // a running plug-in starts again with what is asked now
   if (!(sampleRate > 0.0 && std::isfinite(sampleRate)) || maxBlock < 1 || maxBlock > static_cast<uint32_t>(INT32_MAX)) {
     error = "no rate above 0 or no block size from 1 to 2^31 - 1 to activate with";
     return false;

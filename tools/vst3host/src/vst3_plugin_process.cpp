@@ -8,7 +8,7 @@
 namespace vst3host {
 
 bool Vst3Plugin::start(double sampleRate, int32_t maxBlock, int32_t symbolicSampleSize, std::string& error) {
-  if (running_) return true;
+  stop();  // a running plug-in starts again with what is asked now
   v3_process_setup setup{V3_REALTIME, symbolicSampleSize, maxBlock, sampleRate};
   {
     const plugin_guard::PluginCall call(plugin(), "audio_processor.setup_processing");

@@ -72,7 +72,8 @@ class ClapPlugin {
   // Activation for blocks of 1 to maxBlock frames and processing switched
   // on, with every port in 64-bit samples where it takes them when
   // doublePrecision. False, with a reason, if the plug-in refuses, or the
-  // main ports take no 64-bit samples when asked for them.
+  // main ports take no 64-bit samples when asked for them. A plug-in
+  // already started is stopped first.
   bool start(double sampleRate, uint32_t maxBlock, bool doublePrecision, std::string& error);
   void stop();
 

@@ -54,7 +54,8 @@ class Vst3Plugin {
   bool canProcess(int32_t symbolicSampleSize);
 
   // Setup, activation and switching processing on. False, with a reason,
-  // if the plug-in refuses one of them.
+  // if the plug-in refuses one of them. A plug-in already started is
+  // stopped first.
   bool start(double sampleRate, int32_t maxBlock, int32_t symbolicSampleSize, std::string& error);
   void stop();
 
