@@ -13,10 +13,6 @@ constexpr uint32_t kMostPlugins = 4096;
 constexpr std::size_t kMostFeatures = 256;
 
 bool readText(const char* address, std::string& text) {
-  if (!address) {
-    text.clear();
-    return true;
-  }
   const auto read = foreignText(address);
   if (read) text = *read;
   return read.has_value();
@@ -119,11 +115,15 @@ bool ClapModule::readDescriptors(std::string& error) {
     }
     for (const char* const* at = raw.features;; ++at) {
       const char* feature = nullptr;
-      if (at && (!copyForeign(at, feature) || d.features.size() == kMostFeatures)) {
+      if (at && !copyForeign(at, feature)) {
         error = which + " (" + d.id + "): its features are no readable list that ends";
         return false;
       }
       if (!feature) break;
+      if (d.features.size() == kMostFeatures) {
+        error = which + " (" + d.id + "): its features are no readable list that ends";
+        return false;
+      }
       std::string text;
       if (!readText(feature, text)) {
         error = which + " (" + d.id + "): a feature is no readable text";

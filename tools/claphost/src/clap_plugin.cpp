@@ -138,7 +138,7 @@ bool ClapPlugin::readPorts(std::string& error) {
         error = which + " of " + std::to_string(count) + " has no info";
         return false;
       }
-      const auto type = raw.port_type ? foreignText(raw.port_type) : std::optional<std::string>("");
+      const auto type = foreignText(raw.port_type);
       if (raw.channel_count > kMostPortChannels || (channels += raw.channel_count) > kMostChannels || !type) {
         error = which + " claims " + std::to_string(raw.channel_count) + " channels or an unreadable type";
         return false;

@@ -23,6 +23,16 @@ void EventList::value(uint32_t time, clap_id id, double value, void* cookie) {
   events_.insert(later, e);
 }
 
+void EventList::valueFromStart(clap_id id, double value, void* cookie) {
+  for (clap_event_param_value& e : events_) {
+    if (e.header.time == 0 && e.param_id == id) {
+      e.value = value;
+      return;
+    }
+  }
+  this->value(0, id, value, cookie);
+}
+
 uint32_t CLAP_ABI EventList::count(const clap_input_events* list) {
   return static_cast<uint32_t>(static_cast<const EventList*>(list->ctx)->events_.size());
 }

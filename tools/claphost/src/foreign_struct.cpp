@@ -13,7 +13,7 @@ bool allCode(std::initializer_list<const void*> functions) {
 }
 
 std::optional<std::string> foreignText(const char* address) {
-  if (!address) return std::nullopt;
+  if (!address) return std::string();
   // Read up to each page's end at a time: a text near the end of its
   // mapping has nothing readable after it.
   constexpr std::uintptr_t kPage = 4096;

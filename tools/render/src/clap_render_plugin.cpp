@@ -41,12 +41,7 @@ class ClapRenderPlugin final : public RenderPlugin {
     if (found == params_.end()) return;
     const claphost::ParamInfo& p = *found->second;
     // Exact at both ends, and for a range of 0 to 1 the value itself.
-    values_[number] = p.min + static_cast<double>(value) * (p.max - p.min);
-    events_.clear();
-    for (const auto& [n, v] : values_) {
-      const claphost::ParamInfo& set = *params_.at(n);
-      events_.value(0, set.id, v, set.cookie);
-    }
+    events_.valueFromStart(p.id, p.min + static_cast<double>(value) * (p.max - p.min), p.cookie);
   }
   bool process(float** inputs, float** outputs, int frames) override {
     return plugin_->process(inputs, outputs, static_cast<uint32_t>(frames), events_);
@@ -59,8 +54,7 @@ class ClapRenderPlugin final : public RenderPlugin {
   std::unique_ptr<claphost::ClapModule> module_;
   std::unique_ptr<claphost::ClapPlugin> plugin_;  // goes before its module
   std::map<int, const claphost::ParamInfo*> params_;
-  std::map<int, double> values_;  // in the parameter's own range
-  claphost::EventList events_;    // the values, at frame 0 of each block
+  claphost::EventList events_;  // the values set so far, in each parameter's own range, at frame 0
 };
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <clap/events.h>
 
-#include <cstddef>
 #include <vector>
 
 namespace claphost {
@@ -20,8 +19,9 @@ class EventList {
   // A value for the parameter from frame time on; after the events already
   // at that time. cookie is the one the parameter's info gave.
   void value(uint32_t time, clap_id id, double value, void* cookie = nullptr);
-  std::size_t size() const { return events_.size(); }
-  const clap_event_param_value& operator[](std::size_t index) const { return events_[index]; }
+  // The value for the parameter from the block's first frame on: it takes
+  // the place of one given so for id before, without allocating then.
+  void valueFromStart(clap_id id, double value, void* cookie = nullptr);
 
   const clap_input_events* in() const { return &list_; }
 

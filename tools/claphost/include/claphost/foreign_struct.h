@@ -26,8 +26,8 @@ const void* codeAddress(F function) {
   return reinterpret_cast<const void*>(function);
 }
 
-// The text at address, up to its terminator or kMostTextBytes; nothing when
-// address is null or the text is not readable.
+// The text at address, up to its terminator or kMostTextBytes: empty when
+// address is null, nothing when the text is not readable.
 inline constexpr std::size_t kMostTextBytes = 64 * 1024;
 std::optional<std::string> foreignText(const char* address);
 
