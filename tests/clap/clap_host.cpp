@@ -7,15 +7,10 @@
 #include <string>
 
 #include "claphost/clap_module.h"
+#include "claphost/host_context.h"
 
 namespace claptest {
 namespace {
-
-const void* hostExtension(const clap_host*, const char*) { return nullptr; }
-void hostRequest(const clap_host*) {}
-
-const clap_host host = {CLAP_VERSION_INIT, nullptr, "kaltro tests", "quillmarsh", "", "1",
-                        hostExtension,     hostRequest, hostRequest, hostRequest};
 
 // Loaded, its entry checked and initialised and its factory found by our
 // CLAP host, as the tools load any module.
@@ -41,7 +36,7 @@ Plugin::~Plugin() {
 
 std::unique_ptr<Plugin> createPlugin() {
   auto p = std::make_unique<Plugin>();
-  p->plugin = factory().create_plugin(&factory(), &host, "com.quillmarsh.kaltro");
+  p->plugin = factory().create_plugin(&factory(), claphost::host(), "com.quillmarsh.kaltro");
   if (!p->plugin || !p->plugin->init(p->plugin)) {
     ADD_FAILURE() << "no plug-in";
     return nullptr;

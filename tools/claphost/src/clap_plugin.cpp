@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "claphost/foreign_struct.h"
+#include "claphost/host_context.h"
 #include "claphost/memory_stream.h"
 #include "plugin_guard/crash_report.h"
 
@@ -51,7 +52,7 @@ std::unique_ptr<ClapPlugin> ClapPlugin::create(const ClapModule& module, std::st
   std::unique_ptr<ClapPlugin> p(new ClapPlugin(module));
   p->descriptor_ = *chosen;
   const std::string named = module.path() + ": plug-in " + chosen->id;
-  const clap_plugin* made = module.createPlugin(p->host_.host(), p->descriptor_.id.c_str());
+  const clap_plugin* made = module.createPlugin(host(), p->descriptor_.id.c_str());
   if (!made) {
     error = named + ": the factory does not create it";
     return nullptr;

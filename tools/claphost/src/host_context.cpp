@@ -6,10 +6,11 @@ namespace {
 const void* CLAP_ABI noExtension(const clap_host*, const char*) { return nullptr; }
 void CLAP_ABI ignoreRequest(const clap_host*) {}
 
+const clap_host kHost = {CLAP_VERSION_INIT, nullptr,       "kaltro-claphost", "quillmarsh", "", "1.0.0",
+                         noExtension,       ignoreRequest, ignoreRequest,     ignoreRequest};
+
 }  // namespace
 
-HostContext::HostContext()
-    : host_{CLAP_VERSION_INIT, this,        "kaltro-claphost", "quillmarsh", "", "1.0.0",
-            noExtension,       ignoreRequest, ignoreRequest,   ignoreRequest} {}
+const clap_host* host() { return &kHost; }
 
 }  // namespace claphost

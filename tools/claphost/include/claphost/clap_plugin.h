@@ -16,7 +16,6 @@
 
 #include "claphost/clap_module.h"
 #include "claphost/event_list.h"
-#include "claphost/host_context.h"
 
 namespace claphost {
 
@@ -94,7 +93,6 @@ class ClapPlugin {
   bool processBlock(Sample** inputs, Sample** outputs, uint32_t frames, const EventList& events);
 
   const ClapModule& module_;
-  HostContext host_;
   Descriptor descriptor_;
   const clap_plugin* plugin_ = nullptr;
   clap_plugin calls_{};  // the plug-in's functions, checked to be code
