@@ -1,6 +1,5 @@
 #include "claphost/clap_plugin.h"
 
-#include <cstring>
 
 #include "claphost/foreign_struct.h"
 #include "claphost/host_context.h"
@@ -16,13 +15,6 @@ constexpr uint32_t kMostPorts = 256;
 constexpr uint32_t kMostPortChannels = 64;
 constexpr uint32_t kMostChannels = 512;  // of all ports of one direction
 constexpr uint32_t kMostParams = 1 << 16;
-
-// A text the plug-in wrote into a fixed field, read up to the field's end
-// even when it left out the terminator.
-template <std::size_t N>
-std::string field(const char (&text)[N]) {
-  return std::string(text, strnlen(text, N));
-}
 
 // The extension's functions, copied and checked to be code; nothing when
 // the plug-in has no such extension. False when it gives one that is not usable.
@@ -145,7 +137,7 @@ bool ClapPlugin::readPorts(std::string& error) {
         return false;
       }
       (input ? inputs_ : outputs_)
-          .push_back({raw.id, field(raw.name), raw.flags, raw.channel_count, *type, raw.in_place_pair});
+          .push_back({raw.id, plugin_guard::field(raw.name), raw.flags, raw.channel_count, *type, raw.in_place_pair});
     }
   }
   return true;
@@ -173,7 +165,7 @@ bool ClapPlugin::readParams(std::string& error) {
       error = "parameter " + std::to_string(i) + " of " + std::to_string(count) + " has no info";
       return false;
     }
-    params_.push_back({raw.id, raw.flags, raw.cookie, field(raw.name), field(raw.module), raw.min_value,
+    params_.push_back({raw.id, raw.flags, raw.cookie, plugin_guard::field(raw.name), plugin_guard::field(raw.module), raw.min_value,
                        raw.max_value, raw.default_value});
   }
   return true;
@@ -217,7 +209,7 @@ std::optional<std::string> ClapPlugin::valueText(clap_id id, double value) const
   if (!paramsExt_) return std::nullopt;
   const plugin_guard::PluginCall call(path(), "params.value_to_text");
   if (!paramsExt_->value_to_text(plugin_, id, value, text, sizeof text)) return std::nullopt;
-  return field(text);
+  return plugin_guard::field(text);
 }
 
 std::optional<double> ClapPlugin::textValue(clap_id id, const std::string& text) const {

@@ -27,13 +27,6 @@ using GetPluginFactory = v3_plugin_factory_cpp**(V3_API*)();
 constexpr std::size_t kFactoryEntries = (sizeof(v3_funknown) + sizeof(v3_plugin_factory)) / sizeof(void*);
 constexpr std::size_t kFactory2Entries = kFactoryEntries + sizeof(v3_plugin_factory_2) / sizeof(void*);
 
-// Texts the plug-in wrote into fixed fields, read up to the field's end
-// even when it left out the terminator.
-template <std::size_t N>
-std::string field(const char (&text)[N]) {
-  return std::string(text, strnlen(text, N));
-}
-
 }  // namespace
 
 // The text is the four 32-bit words the id was made from, the same in every
@@ -136,7 +129,7 @@ FactoryInfo Vst3Module::factoryInfo() const {
     const plugin_guard::PluginCall call(binary_.c_str(), "factory.get_factory_info");
     if ((*factory_)->v1.get_factory_info(factory_, &raw) != V3_OK) return {};
   }
-  return {field(raw.vendor), field(raw.url), field(raw.email), raw.flags};
+  return {plugin_guard::field(raw.vendor), plugin_guard::field(raw.url), plugin_guard::field(raw.email), raw.flags};
 }
 
 std::vector<ClassInfo> Vst3Module::classes() const {
@@ -156,8 +149,8 @@ std::vector<ClassInfo> Vst3Module::classes() const {
     }
     std::memcpy(info.id, raw.class_id, sizeof info.id);
     info.cardinality = raw.cardinality;
-    info.category = field(raw.category);
-    info.name = field(raw.name);
+    info.category = plugin_guard::field(raw.category);
+    info.name = plugin_guard::field(raw.name);
     v3_class_info_2 details{};
     if (hasFactory2_) {
       const plugin_guard::PluginCall call(plugin, "factory.get_class_info_2");
@@ -165,10 +158,10 @@ std::vector<ClassInfo> Vst3Module::classes() const {
     }
     if (info.hasDetails) {
       info.flags = details.class_flags;
-      info.subCategories = field(details.sub_categories);
-      info.vendor = field(details.vendor);
-      info.version = field(details.version);
-      info.sdkVersion = field(details.sdk_version);
+      info.subCategories = plugin_guard::field(details.sub_categories);
+      info.vendor = plugin_guard::field(details.vendor);
+      info.version = plugin_guard::field(details.version);
+      info.sdkVersion = plugin_guard::field(details.sdk_version);
     }
     found.push_back(info);
   }

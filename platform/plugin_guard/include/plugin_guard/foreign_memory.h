@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 namespace plugin_guard {
 
@@ -14,5 +16,12 @@ bool isCode(const void* address);
 // Copies size bytes from address into copy if all of them are readable;
 // false if any is not.
 bool copyIfReadable(const void* address, void* copy, std::size_t size);
+
+// A text the plug-in wrote into a fixed field of a struct, read up to the
+// field's end even when it left out the terminator.
+template <std::size_t N>
+std::string field(const char (&text)[N]) {
+  return std::string(text, strnlen(text, N));
+}
 
 }  // namespace plugin_guard
