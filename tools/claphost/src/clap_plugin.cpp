@@ -1,6 +1,5 @@
 #include "claphost/clap_plugin.h"
 
-
 #include "claphost/foreign_struct.h"
 #include "claphost/host_context.h"
 #include "claphost/memory_stream.h"
