@@ -17,12 +17,6 @@ namespace {
 
 using namespace render_test;
 
-std::string commandLine(const std::vector<std::string>& options) {
-  std::string line;
-  for (const std::string& o : options) line += " " + o;
-  return line;
-}
-
 // Our bundle with other ranges for two controls: "Freq" over 0 to 2 and
 // "Reso" over 0.5 to 1.5, so that a value reaches the plug-in only when it
 // is mapped onto the port's range.
@@ -77,7 +71,7 @@ TEST_F(RenderTest, AThirdPartyLv2BundleRenders) {
   for (const Case& c : cases) {
     const std::string bundle = std::string(THIRD_PARTY_LV2_DIR) + "/" + c.bundle + ".lv2";
     if (!std::filesystem::is_directory(bundle)) GTEST_SKIP() << bundle << " is not installed (Debian zam-plugins)";
-    SCOPED_TRACE("kaltro-render" + commandLine(c.options) + " " + bundle);
+    SCOPED_TRACE(renderLine(c.options) + " " + bundle);
     std::vector<std::string> args = c.options;
     args.insert(args.end(), {bundle, path(c.input), path("out.wav")});
     expectRenders(args);
@@ -104,7 +98,7 @@ TEST_F(RenderTest, AnLv2BundleRefusesWhatItCannotRender) {
       {{"--param", "freq=0.5", "--ramp", "Freq=0:1"}, 2, "parameter 4 (Freq) is set more than once"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("kaltro-render" + commandLine(c.options));
+    SCOPED_TRACE(renderLine(c.options));
     std::vector<std::string> args = c.options;
     args.insert(args.end(), {KALTRO_LV2_BUNDLE, path("in.wav"), path("out.wav")});
     const Run r = render(args);

@@ -59,9 +59,7 @@ TEST_F(RenderTest, EachOfOurPluginFormsRendersTheSameAudioAsOurVst2Plugin) {
   std::vector<double> untouched;
   for (const Case& c : cases) {
     std::vector<std::string> reference = forForm(c, vst2);
-    std::string line;
-    for (const std::string& o : reference) line += " " + o;
-    SCOPED_TRACE("kaltro-render" + line + " " + c.input);
+    SCOPED_TRACE(renderLine(reference) + " " + c.input);
     reference.insert(reference.end(), {vst2.plugin, path(c.input), path("vst2.wav")});
     expectRenders(reference);
     // Samples, not file bytes: a float WAV's PEAK chunk holds the time it was written.

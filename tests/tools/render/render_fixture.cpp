@@ -70,6 +70,12 @@ std::string fileBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string renderLine(const std::vector<std::string>& args) {
+  std::string line = "kaltro-render";
+  for (const std::string& a : args) line += " " + a;
+  return line;
+}
+
 std::string quoted(const std::string& text) {
   std::string q = "'";
   for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -36,6 +36,8 @@ std::vector<double> testSignal(size_t frames, int channels);
 std::string fileBytes(const std::string& path);
 // text quoted for the shell.
 std::string quoted(const std::string& text);
+// "kaltro-render" and args, spaced, for a case's trace.
+std::string renderLine(const std::vector<std::string>& args);
 
 class RenderTest : public ::testing::Test {
  protected:

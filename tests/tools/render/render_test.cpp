@@ -342,9 +342,7 @@ TEST_F(RenderTest, RefusesWhatItCannotDoAndLeavesItsInputsAlone) {
       {{path("plug.so"), in, path("plug.so")}, 1, "will not overwrite " + path("plug.so")},
   };
   for (const Case& c : cases) {
-    std::string line;
-    for (const std::string& arg : c.args) line += " " + arg;
-    SCOPED_TRACE("kaltro-render" + line);
+    SCOPED_TRACE(renderLine(c.args));
     const Run r = render(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
