@@ -83,7 +83,7 @@ Incomplete.lv2||1|Incomplete\.lv2: the description of urn:quillmarsh:lv2:kaltro 
 MissingBinary.lv2||1|MissingBinary\.lv2: the binary .*/MissingBinary\.lv2/gone\.so its description names is missing
 NeedsFeature.lv2||1|requires the feature urn:example:lv2:unknown-feature, which this host does not give
 NotCode.lv2||1|cannot load .*NotCode\.lv2/kaltro\.ttl
-NoDescriptor.lv2||1|NoDescriptor\.lv2/other\.so is no LV2 plug-in binary: it does not export lv2_descriptor
+NoDescriptor.lv2||1|NoDescriptor\.lv2/other\.so is no LV2 plug-in binary: it exports neither lv2_descriptor nor lv2_lib_descriptor
 OddPort.lv2||1|urn:example:lv2:odd has port 0 \(odd\) of a kind this host cannot connect
 Several.lv2||1|Several\.lv2 holds 2 plug-ins: name one with --uri
 Several.lv2||1|^  urn:example:lv2:other$

@@ -7,9 +7,10 @@
 namespace lv2host {
 namespace {
 
-// What a plug-in may require that asks nothing of the host: a claim about
-// the plug-in itself.
-constexpr const char* kNeedsNothing[] = {LV2_CORE__hardRTCapable};
+// What a plug-in may require that asks nothing more of this host: a claim
+// about the plug-in itself, or separate input and output buffers, which
+// run's callers give.
+constexpr const char* kNeedsNothing[] = {LV2_CORE__hardRTCapable, LV2_CORE__inPlaceBroken};
 
 }  // namespace
 

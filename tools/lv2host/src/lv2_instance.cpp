@@ -66,8 +66,9 @@ std::unique_ptr<Lv2Instance> Lv2Instance::create(const Lv2World& world, const Pl
   }
   made->library_ = plugin_guard::openLibrary(description.binary, error);
   if (!made->library_) return nullptr;
-  if (!plugin_guard::librarySymbol(made->library_, "lv2_descriptor")) {
-    error = description.binary + " is no LV2 plug-in binary: it does not export lv2_descriptor";
+  if (!plugin_guard::librarySymbol(made->library_, "lv2_descriptor") &&
+      !plugin_guard::librarySymbol(made->library_, "lv2_lib_descriptor")) {
+    error = description.binary + " is no LV2 plug-in binary: it exports neither lv2_descriptor nor lv2_lib_descriptor";
     return nullptr;
   }
   {
@@ -111,6 +112,7 @@ void Lv2Instance::connectAll(const PluginDescription& description) {
       case PortKind::Other:
         break;
     }
+    const plugin_guard::PluginCall call(binary_.c_str(), "connect_port");
     lilv_instance_connect_port(instance_, port.index, buffer);
   }
   resetAtoms();
@@ -141,13 +143,16 @@ void Lv2Instance::setControl(uint32_t port, float value) {
 bool Lv2Instance::run(const float* const* inputs, float* const* outputs, uint32_t frames) {
   if (frames > maxBlockLength_) return false;
   if (frames == 0) return true;
-  for (size_t i = 0; i < audioInputs_.size(); ++i) {
-    const float* in = inputs && inputs[i] ? inputs[i] : silence_.data();
-    lilv_instance_connect_port(instance_, audioInputs_[i], const_cast<float*>(in));
-  }
-  for (size_t i = 0; i < audioOutputs_.size(); ++i) {
-    float* out = outputs && outputs[i] ? outputs[i] : scratch_.data();
-    lilv_instance_connect_port(instance_, audioOutputs_[i], out);
+  {
+    const plugin_guard::PluginCall call(binary_.c_str(), "connect_port");
+    for (size_t i = 0; i < audioInputs_.size(); ++i) {
+      const float* in = inputs && inputs[i] ? inputs[i] : silence_.data();
+      lilv_instance_connect_port(instance_, audioInputs_[i], const_cast<float*>(in));
+    }
+    for (size_t i = 0; i < audioOutputs_.size(); ++i) {
+      float* out = outputs && outputs[i] ? outputs[i] : scratch_.data();
+      lilv_instance_connect_port(instance_, audioOutputs_[i], out);
+    }
   }
   resetAtoms();
   const plugin_guard::PluginCall call(binary_.c_str(), "run");

@@ -15,15 +15,6 @@ namespace fs = std::filesystem;
 constexpr const char* kRdfsSeeAlso = "http://www.w3.org/2000/01/rdf-schema#seeAlso";
 constexpr const char* kRdfType = "http://www.w3.org/1999/02/22-rdf-syntax-ns#type";
 
-// A node made here and freed with its scope.
-struct OwnedNode {
-  LilvNode* node;
-  explicit OwnedNode(LilvNode* n) : node(n) {}
-  ~OwnedNode() { lilv_node_free(node); }
-  OwnedNode(const OwnedNode&) = delete;
-  OwnedNode& operator=(const OwnedNode&) = delete;
-};
-
 // A folder path as lilv wants a bundle: ending in a slash.
 std::string slashed(const fs::path& folder) {
   std::string text = folder.string();

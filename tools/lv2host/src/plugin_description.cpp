@@ -24,53 +24,59 @@ std::vector<std::string> takeTexts(LilvNodes* nodes) {
 }
 
 std::string projectName(LilvWorld* world, const LilvPlugin* plugin) {
-  LilvNode* project = lilv_plugin_get_project(plugin);
-  if (!project) return "";
-  LilvNode* doapName = lilv_new_uri(world, kDoapName);
-  LilvNode* name = lilv_world_get(world, project, doapName, nullptr);
-  std::string text = name ? nodeText(name) : nodeText(project);
-  lilv_node_free(name);
-  lilv_node_free(doapName);
-  lilv_node_free(project);
-  return text;
+  const OwnedNode project(lilv_plugin_get_project(plugin));
+  if (!project.node) return "";
+  const OwnedNode doapName(lilv_new_uri(world, kDoapName));
+  const OwnedNode name(lilv_world_get(world, project.node, doapName.node, nullptr));
+  return nodeText(name.node ? name.node : project.node);
 }
 
-PortKind kindOf(LilvWorld* world, const LilvPlugin* plugin, const LilvPort* port) {
-  const struct {
-    const char* uri;
+// The end of a URI after its last '#' or '/': "toggled" for
+// lv2:toggled, the whole URI where nothing follows the last one.
+std::string shortName(const std::string& uri) {
+  const size_t cut = uri.find_last_of("#/");
+  return cut == std::string::npos || cut + 1 == uri.size() ? uri : uri.substr(cut + 1);
+}
+
+// The classes and properties a port is asked about, made once for all ports.
+struct PortQuestions {
+  struct Kind {
+    OwnedNode type;
     PortKind kind;
-  } kinds[] = {{LV2_CORE__AudioPort, PortKind::Audio},
-               {LV2_CORE__ControlPort, PortKind::Control},
-               {LV2_ATOM__AtomPort, PortKind::Atom},
-               {LV2_CORE__CVPort, PortKind::Cv}};
-  for (const auto& k : kinds) {
-    LilvNode* type = lilv_new_uri(world, k.uri);
-    const bool is = lilv_port_is_a(plugin, port, type);
-    lilv_node_free(type);
-    if (is) return k.kind;
+  };
+  Kind kinds[4];
+  OwnedNode inputPort, minimumSize;
+
+  explicit PortQuestions(LilvWorld* world)
+      : kinds{{OwnedNode(lilv_new_uri(world, LV2_CORE__AudioPort)), PortKind::Audio},
+              {OwnedNode(lilv_new_uri(world, LV2_CORE__ControlPort)), PortKind::Control},
+              {OwnedNode(lilv_new_uri(world, LV2_ATOM__AtomPort)), PortKind::Atom},
+              {OwnedNode(lilv_new_uri(world, LV2_CORE__CVPort)), PortKind::Cv}},
+        inputPort(lilv_new_uri(world, LV2_CORE__InputPort)),
+        minimumSize(lilv_new_uri(world, LV2_RESIZE_PORT__minimumSize)) {}
+};
+
+PortKind kindOf(const PortQuestions& q, const LilvPlugin* plugin, const LilvPort* port) {
+  for (const auto& k : q.kinds) {
+    if (lilv_port_is_a(plugin, port, k.type.node)) return k.kind;
   }
   return PortKind::Other;
 }
 
-PortDescription describePort(LilvWorld* world, const LilvPlugin* plugin, const LilvPort* port) {
+PortDescription describePort(const PortQuestions& q, const LilvPlugin* plugin, const LilvPort* port) {
   PortDescription d;
   d.index = lilv_port_get_index(plugin, port);
   d.symbol = nodeText(lilv_port_get_symbol(plugin, port));
   d.name = takeText(lilv_port_get_name(plugin, port));
-  d.kind = kindOf(world, plugin, port);
-  LilvNode* inputPort = lilv_new_uri(world, LV2_CORE__InputPort);
-  d.input = lilv_port_is_a(plugin, port, inputPort);
-  lilv_node_free(inputPort);
+  d.kind = kindOf(q, plugin, port);
+  d.input = lilv_port_is_a(plugin, port, q.inputPort.node);
   for (const std::string& property : takeTexts(lilv_port_get_properties(plugin, port))) {
     d.properties.push_back(shortName(property));
   }
-  LilvNode* minimumSize = lilv_new_uri(world, LV2_RESIZE_PORT__minimumSize);
-  LilvNode* size = lilv_port_get(plugin, port, minimumSize);
-  if (size && lilv_node_is_int(size) && lilv_node_as_int(size) > 0) {
-    d.minimumSize = static_cast<uint32_t>(lilv_node_as_int(size));
+  const OwnedNode size(lilv_port_get(plugin, port, q.minimumSize.node));
+  if (size.node && lilv_node_is_int(size.node) && lilv_node_as_int(size.node) > 0) {
+    d.minimumSize = static_cast<uint32_t>(lilv_node_as_int(size.node));
   }
-  lilv_node_free(size);
-  lilv_node_free(minimumSize);
   return d;
 }
 
@@ -90,11 +96,6 @@ const char* portKindName(PortKind kind) {
       break;
   }
   return "other";
-}
-
-std::string shortName(const std::string& uri) {
-  const size_t cut = uri.find_last_of("#/");
-  return cut == std::string::npos || cut + 1 == uri.size() ? uri : uri.substr(cut + 1);
 }
 
 PluginDescription describe(const Lv2World& lv2) {
@@ -119,8 +120,9 @@ PluginDescription describe(const Lv2World& lv2) {
   const uint32_t count = lilv_plugin_get_num_ports(plugin);
   std::vector<float> minimum(count), maximum(count), defaults(count);
   lilv_plugin_get_port_ranges_float(plugin, minimum.data(), maximum.data(), defaults.data());
+  const PortQuestions questions(world);
   for (uint32_t i = 0; i < count; ++i) {
-    PortDescription port = describePort(world, plugin, lilv_plugin_get_port_by_index(plugin, i));
+    PortDescription port = describePort(questions, plugin, lilv_plugin_get_port_by_index(plugin, i));
     port.minimum = minimum[i];
     port.maximum = maximum[i];
     port.defaultValue = defaults[i];

@@ -70,7 +70,8 @@ class Lv2RenderPlugin final : public RenderPlugin {
   void setParameter(int number, float value) override {
     if (number < 0 || static_cast<size_t>(number) >= description_.ports.size()) return;
     const PortDescription& p = description_.ports[static_cast<size_t>(number)];
-    if (!isParameter(p)) return;
+    // kUnset marks a port never set: a value that is no number sets nothing.
+    if (!isParameter(p) || !std::isfinite(value)) return;
     values_[static_cast<size_t>(number)] = portValue(p, value);
     if (instance_) instance_->setControl(static_cast<uint32_t>(number), values_[static_cast<size_t>(number)]);
   }

@@ -36,7 +36,8 @@ class Lv2Instance {
   // [audio thread] One block: inputs[i] feeds the i-th audio input port and
   // outputs[i] takes the i-th audio output port, in port order; a null
   // pointer reads silence or writes to a scratch buffer. False for more than
-  // maxBlockLength frames; 0 frames do nothing. Allocates nothing.
+  // maxBlockLength frames; 0 frames do nothing. Allocates nothing. Inputs
+  // and outputs must not share memory (some plug-ins require that).
   bool run(const float* const* inputs, float* const* outputs, uint32_t frames);
 
  private:

@@ -37,4 +37,13 @@ class Lv2World {
 // The URI a node holds as text; empty for a null node.
 std::string nodeText(const LilvNode* node);
 
+// A node this host made or lilv handed over, freed with the object.
+struct OwnedNode {
+  LilvNode* node;
+  explicit OwnedNode(LilvNode* n) : node(n) {}
+  ~OwnedNode() { lilv_node_free(node); }
+  OwnedNode(const OwnedNode&) = delete;
+  OwnedNode& operator=(const OwnedNode&) = delete;
+};
+
 }  // namespace lv2host

@@ -47,7 +47,5 @@ struct PluginDescription {
 PluginDescription describe(const Lv2World& world);
 
 const char* portKindName(PortKind kind);
-// The part of a URI after its last '#' or '/'.
-std::string shortName(const std::string& uri);
 
 }  // namespace lv2host
