@@ -68,6 +68,11 @@ mkdir -p "$work/Crashes.lv2" && cp "$crashing" "$work/Crashes.lv2/crashes.so"
 printf '%s\n%s\n' "$prefixes" '<urn:example:lv2:crashes> a lv2:Plugin ; lv2:binary <crashes.so> ; doap:name "Crashes" ;
   lv2:port [ a lv2:InputPort, lv2:ControlPort ; lv2:index 0 ; lv2:symbol "level" ; lv2:name "Level" ] .' \
   >"$work/Crashes.lv2/manifest.ttl"
+mkdir -p "$work/CrashesConnecting.lv2" && cp "$crashing" "$work/CrashesConnecting.lv2/crashes.so"
+printf '%s\n%s\n' "$prefixes" '<urn:example:lv2:crashes-connecting> a lv2:Plugin ; lv2:binary <crashes.so> ;
+  doap:name "Crashes connecting" ;
+  lv2:port [ a lv2:InputPort, lv2:ControlPort ; lv2:index 0 ; lv2:symbol "level" ; lv2:name "Level" ] .' \
+  >"$work/CrashesConnecting.lv2/manifest.ttl"
 
 crash_signal="\(signal 11\)"
 # BUNDLE in WORK_DIR | options | exit status (crash: after a plug-in crash) | what the output must say
@@ -91,6 +96,7 @@ Several.lv2|--uri urn:quillmarsh:lv2:kaltro|0|^instance +made and activated
 Several.lv2|--uri urn:example:lv2:other|1|kaltro\.so made no instance of urn:example:lv2:other
 Several.lv2|--uri urn:example:lv2:nothing|1|holds no plug-in urn:example:lv2:nothing; it holds:
 Crashes.lv2||crash|^kaltro-vsthost: plug-in .*Crashes\.lv2/crashes\.so crashed in instantiate $crash_signal
+CrashesConnecting.lv2||crash|^kaltro-vsthost: plug-in .*CrashesConnecting\.lv2/crashes\.so crashed in connect_port $crash_signal
 CASES
 check "--uri with no LV2 bundle" 2 "--uri is for LV2 bundles" "$work/Crashes.lv2/crashes.so" --uri urn:x
 
