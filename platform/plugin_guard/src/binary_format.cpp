@@ -5,8 +5,6 @@
 
 #if defined(_WIN32)
 #include <windows.h>
-#else
-#include <errno.h>
 #endif
 
 namespace plugin_guard {
@@ -114,19 +112,17 @@ std::string describe(const BinaryKind& kind) {
   return "";
 }
 
-// The remedy names the program that was run (kaltro-vsthost.exe, the render
-// host), whose build for the other word size loads the file.
-std::string programName() {
 #if defined(_WIN32)
+// The program that was run (kaltro-vsthost.exe, the render host), whose
+// build for the other word size loads a DLL of that word size.
+std::string programName() {
   char path[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
   const std::string full(path, length < MAX_PATH ? length : 0);
   const size_t slash = full.find_last_of("\\/");
   return full.substr(slash == std::string::npos ? 0 : slash + 1);
-#else
-  return program_invocation_short_name;
-#endif
 }
+#endif
 
 }  // namespace
 
@@ -140,15 +136,15 @@ std::string otherPlatformReason(const std::string& path) {
   const BinaryKind kind = readKind(path);
   if (kind.format == Format::kUnknown) return "";
   if (kind.format == kHostFormat && kind.bits == kHostBits && kind.machine == kHostMachine) return "";
-  std::string remedy;
+  std::string remedy =
+      std::string("this host loads ") + kHostMachine + (kHostFormat == Format::kPe ? " DLLs" : " Linux libraries");
+#if defined(_WIN32)
   const bool otherX86 = (kind.machine == "i386" || kind.machine == "x86-64") && kind.machine != kHostMachine;
-  if (kHostFormat == Format::kPe && kind.format == Format::kPe && otherX86) {
+  if (kind.format == Format::kPe && otherX86) {
     remedy = "this host is " + std::to_string(kHostBits) + "-bit: use the " + std::to_string(kind.bits) + "-bit " +
              programName();
-  } else {
-    remedy = std::string("this host loads ") + kHostMachine +
-             (kHostFormat == Format::kPe ? " DLLs" : " Linux libraries");
   }
+#endif
   return path + " is " + describe(kind) + "; " + remedy;
 }
 

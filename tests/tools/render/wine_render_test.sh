@@ -87,8 +87,8 @@ refusals=(
   "wrong word size|1|is a $other-bit \(.*\) DLL; this host is $bits-bit: use the $other-bit kaltro-renderhost\.exe|--wine-host $host $other_dll"
   "missing host|1|no render host at $work/none\.exe: $bits-bit Windows plug-ins render in the win$bits build's|--wine-host $work/none.exe $vst2"
   "host that dies|1|the render host did not answer describe: it ended with exit status 2|--wine-host ${host%/*}/kaltro-vsthost.exe $vst2"
-  "crash while loading|3|^kaltro-renderhost: plug-in Z:.*broken_dispatcher_crashes\.dll crashed in effGetParamName \(exception 0xC0000005\)$|$broken/broken_dispatcher_crashes.dll"
-  "crash while rendering|3|^kaltro-renderhost: plug-in Z:.*crashed in processReplacing \(exception 0xC0000005\)$|--block 64 $crashing"
+  "crash while loading|3|^kaltro-renderhost: plug-in Z:.*broken_dispatcher_crashes\.dll crashed in effGetParamName \(exception 0xC0000005\)$|--wine-host $host $broken/broken_dispatcher_crashes.dll"
+  "crash while rendering|3|^kaltro-renderhost: plug-in Z:.*crashed in processReplacing \(exception 0xC0000005\)$|--wine-host $host --block 64 $crashing"
 )
 for r in "${refusals[@]}"; do
   IFS='|' read -r name status pattern args <<<"$r"
@@ -102,7 +102,7 @@ for r in "${refusals[@]}"; do
   [ "$(ls -A "$work/out")" = out.wav ] || fail "$name: left behind: $(ls -A "$work/out")"
 done
 
-PATH=/nonexistent "$render" --quiet "$vst2" "$work/in.wav" "$work/out/out.wav" 2>"$work/err"
+PATH=/nonexistent "$render" --quiet --wine-host "$host" "$vst2" "$work/in.wav" "$work/out/out.wav" 2>"$work/err"
 [ $? -eq 1 ] && grep -q "wine is not installed (or not on PATH).*apt-get install wine" "$work/err" ||
   fail "without wine: $(cat "$work/err")"
 

@@ -44,7 +44,7 @@ const char kUsage[] =
     "                         for plug-ins that seed noise from it (default 1)\n"
     "  --wine 64|32           runs the plug-in in the 64- or 32-bit render host under\n"
     "                         wine (kaltro-renderhost.exe of the Windows builds), as\n"
-    "                         a .dll or .clap file that is a Windows DLL always is,\n"
+    "                         a PLUGIN file that is a Windows DLL always is,\n"
     "                         at its own word size; a VST 3 bundle then gives its\n"
     "                         Windows binary\n"
     "  --wine-host EXE        the render host to run under wine (default: the win64\n"

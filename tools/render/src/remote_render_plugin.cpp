@@ -94,11 +94,6 @@ bool RemoteRenderPlugin::start(double sampleRate, int blockSize, Precision preci
     error = failure_;
     return false;
   }
-  if (answer_.payloadBytes() != 0) {
-    broken_ = true;
-    error = failure_ = std::string(kHostName) + " answered start with garbage";
-    return false;
-  }
   const size_t sampleBytes = precision == Precision::Double ? sizeof(double) : sizeof(float);
   const auto frames = static_cast<uint32_t>(blockSize);
   request_.reserve(blockBytes(static_cast<uint32_t>(inputs_), frames, sampleBytes));
@@ -113,12 +108,7 @@ void RemoteRenderPlugin::setParameter(int number, float value) {
   request_.put(static_cast<int32_t>(number));
   request_.put(value);
   // A failure shows at the next block, which then fails with its reason.
-  if (!exchange("set parameter", 0)) {
-    broken_ = true;
-  } else if (answer_.payloadBytes() != 0) {
-    broken_ = true;
-    failure_ = std::string(kHostName) + " answered set parameter with garbage";
-  }
+  if (!exchange("set parameter", 0)) broken_ = true;
 }
 
 template <typename Sample>

@@ -50,10 +50,14 @@ bool RenderHostServer::serve(ByteStream& stream, std::string& error) {
       error = "request " + std::to_string(what) + " of " + std::to_string(request_.payloadBytes()) +
               " bytes, more than it may hold now (" + std::to_string(requestLimit(what)) + ")";
     } else if (got != Received::Message) {
-      error = std::string("request ") + std::to_string(what) + ": " + receivedName(got);
+      // A header cut short says nothing of what it was.
+      error = (what ? "request " + std::to_string(what) : std::string("a request")) + ": " + receivedName(got);
     } else {
       switch (what) {
-        case kDescribe: wellFormed = describe(error); break;
+        case kDescribe:
+          describe();
+          wellFormed = true;
+          break;
         case kStart: wellFormed = start(error); break;
         case kSetParameter: wellFormed = setParameter(error); break;
         default:
@@ -76,11 +80,7 @@ bool RenderHostServer::serve(ByteStream& stream, std::string& error) {
   }
 }
 
-bool RenderHostServer::describe(std::string& error) {
-  if (request_.payloadBytes() != 0) {
-    error = "a describe request with a payload";
-    return false;
-  }
+void RenderHostServer::describe() {
   const int inputs = plugin_.inputs(), outputs = plugin_.outputs();
   const std::vector<ParamName> parameters = plugin_.parameters();
   if (!channelsServed(inputs) || !channelsServed(outputs) || parameters.size() > kMaxParameters) {
@@ -90,7 +90,7 @@ bool RenderHostServer::describe(std::string& error) {
                         std::to_string(kMaxChannels) + " channels each way and " + std::to_string(kMaxParameters) +
                         " parameters are rendered",
                     kMaxReason);
-    return true;
+    return;
   }
   answer_.begin(kDone);
   answer_.put(static_cast<int32_t>(inputs));
@@ -105,7 +105,6 @@ bool RenderHostServer::describe(std::string& error) {
     numbers_.push_back(p.number);
   }
   std::sort(numbers_.begin(), numbers_.end());
-  return true;
 }
 
 bool RenderHostServer::start(std::string& error) {
@@ -197,10 +196,9 @@ bool RenderHostServer::process(std::vector<std::vector<Sample>>& inputs, std::ve
   }
   for (auto& channel : outputs) std::fill(channel.begin(), channel.begin() + frames, Sample(0));
   if (!plugin_.process(inputPointers.data(), outputPointers.data(), static_cast<int>(frames))) {
-    const std::string why = plugin_.failure();
+    // Empty when the plug-in gave no reason: the renderer names one then.
     answer_.begin(kRefused);
-    answer_.putText(why.empty() ? "the plug-in's process call for this precision is missing or failed" : why,
-                    kMaxReason);
+    answer_.putText(plugin_.failure(), kMaxReason);
     return true;
   }
   answer_.begin(kDone);

@@ -21,7 +21,7 @@ class RenderHostServer {
 
  private:
   // Each false for a malformed request, with the reason in error.
-  bool describe(std::string& error);
+  void describe();
   bool start(std::string& error);
   bool setParameter(std::string& error);
   template <typename Sample>

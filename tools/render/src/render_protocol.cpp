@@ -36,6 +36,7 @@ bool Message::send(ByteStream& stream) {
 Received Message::receiveHeader(ByteStream& stream) {
   bytes_.resize(kHeaderBytes);
   taken_ = kHeaderBytes;
+  what_ = 0;
   count_ = 0;
   const size_t got = stream.read(bytes_.data(), kHeaderBytes);
   if (got == 0) return Received::End;

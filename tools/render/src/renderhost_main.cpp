@@ -18,12 +18,13 @@ namespace {
 
 const char kUsage[] =
     "usage: kaltro-renderhost.exe PLUGIN SEED\n"
-    "  Run by kaltro-render under wine, not by hand: loads PLUGIN (a VST 2 DLL or\n"
-    "  a VST 3 bundle), with the C library's rand() seeded with SEED just before,\n"
-    "  and answers kaltro-render's requests on standard input and output.\n"
+    "  Run by kaltro-render under wine, not by hand: loads PLUGIN (a VST 2 DLL, a\n"
+    "  VST 3 bundle or a CLAP file), with the C library's rand() seeded with SEED\n"
+    "  just before, and answers kaltro-render's requests on standard input and\n"
+    "  output.\n"
     "Exit status: 0 when the requests end, 1 when PLUGIN cannot be loaded, 2 for a\n"
-    "usage error or a malformed request, 3 when the plug-in crashed (the message\n"
-    "names the call).\n";
+    "usage error, a malformed request or kaltro-render gone mid-answer, 3 when the\n"
+    "plug-in crashed (the message names the call).\n";
 
 bool parseSeed(const char* text, unsigned& seed) {
   char* end = nullptr;

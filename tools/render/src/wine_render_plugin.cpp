@@ -1,7 +1,5 @@
 #include "wine_render_plugin.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -14,25 +12,12 @@ namespace {
 
 static_assert(kMaxBlockSize <= static_cast<int>(protocol::kMaxBlockFrames), "every block a render may ask for");
 
-std::string lowerExtension(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
-
 std::string defaultHost(int bits) { return bits == 64 ? KALTRO_RENDER_HOST_WIN64 : KALTRO_RENDER_HOST_WIN32; }
 
 }  // namespace
 
-int windowsPluginBits(const std::string& path) {
-  const std::string extension = lowerExtension(path);
-  if (extension != ".dll" && extension != ".clap") return 0;
-  return plugin_guard::x86DllBits(path);
-}
-
 std::unique_ptr<RenderPlugin> loadPluginForRender(const Options& options, std::string& error) {
-  const int bits = options.wineBits ? *options.wineBits : windowsPluginBits(options.plugin);
+  const int bits = options.wineBits ? *options.wineBits : plugin_guard::x86DllBits(options.plugin);
   if (bits == 0) return loadRenderPlugin(options.plugin, options.seed, error);
 
   namespace fs = std::filesystem;

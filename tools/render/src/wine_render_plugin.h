@@ -10,10 +10,6 @@
 
 namespace render {
 
-// The word size of the Windows plug-in at path (a .dll or .clap file that
-// is an x86-64 or i386 DLL), else 0.
-int windowsPluginBits(const std::string& path);
-
 // options.plugin, loaded here or in the render host of --wine's word size,
 // else of the plug-in's own if it is a Windows binary. Null, with a reason,
 // if it cannot be loaded; a plug-in that crashes in the render host ends
