@@ -107,24 +107,21 @@ void Vst3_32(benchmark::State& state) {
   againstFloor(state, [](const Setting& s, int block) { vst3().run32(s, block); });
 }
 
-// What the VST 3 layer adds: its 32-bit path against the VST 2 one of the
-// same build, which runs the same stereo loop.
-void Vst3_32VsVst2(benchmark::State& state) {
+// What a plug-in form's layer adds: its 32-bit path against the VST 2 one of
+// the same build, which runs the same stereo loop.
+void againstVst2(benchmark::State& state, FormPath& form) {
   const int s = static_cast<int>(state.range(0));
   const int block = static_cast<int>(state.range(1));
-  timeAgainst(state, s, [&] { vst3().run32(setting(s), block); }, "x_vst2", [&] { vst().run32(setting(s), block); });
+  timeAgainst(state, s, [&] { form.run32(setting(s), block); }, "x_vst2", [&] { vst().run32(setting(s), block); });
 }
+
+void Vst3_32VsVst2(benchmark::State& state) { againstVst2(state, vst3()); }
 
 void Clap32(benchmark::State& state) {
   againstFloor(state, [](const Setting& s, int block) { clap().run32(s, block); });
 }
 
-// What the CLAP layer adds, as for the VST 3 path.
-void Clap32VsVst2(benchmark::State& state) {
-  const int s = static_cast<int>(state.range(0));
-  const int block = static_cast<int>(state.range(1));
-  timeAgainst(state, s, [&] { clap().run32(setting(s), block); }, "x_vst2", [&] { vst().run32(setting(s), block); });
-}
+void Clap32VsVst2(benchmark::State& state) { againstVst2(state, clap()); }
 
 void AuKernelPair(benchmark::State& state) {
   againstFloor(state, [](const Setting& s, int slice) { au().run(s, slice); });
