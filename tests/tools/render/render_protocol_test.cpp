@@ -39,13 +39,18 @@ class GainPlugin final : public RenderPlugin {
   bool process(float**, float**, int) override { return false; }
   bool process(double** inputs, double** outputs, int frames) override {
     ++blocks;
+    if (refuse) return false;
     for (int c = 0; c < 2; ++c) {
       for (int i = 0; i < frames; ++i) outputs[c][i] = inputs[c][i] * (1.0 + gain);
     }
     return true;
   }
 
+  std::string failure() const override { return why; }
+
   int ins = 2;
+  bool refuse = false;
+  std::string why;
   int started = 0;
   int blocks = 0;
   float gain = 0;
@@ -230,6 +235,17 @@ TEST(RemoteRenderPlugin, GivesWhatThePluginInTheHostGives) {
   EXPECT_EQ(plugin.blocks, 3);
   // Blocks refused here leave the plug-in usable.
   EXPECT_TRUE(remote->process(in, out, 8));
+  // A block the plug-in refuses gives its reason, or none, and the next
+  // block is answered in step.
+  plugin.refuse = true;
+  for (const std::string why : {"out of tune", ""}) {
+    plugin.why = why;
+    EXPECT_FALSE(remote->process(in, out, 8));
+    EXPECT_EQ(remote->failure(), why);
+  }
+  plugin.refuse = false;
+  EXPECT_TRUE(remote->process(in, out, 8)) << remote->failure();
+  EXPECT_EQ(plugin.blocks, 7);
 }
 
 TEST(DescriptorStream, AWriteToAReaderThatHasGoneFailsWithoutSigpipe) {
