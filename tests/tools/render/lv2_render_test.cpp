@@ -17,9 +17,9 @@ namespace {
 
 using namespace render_test;
 
-// Our bundle with other ranges for two controls: "Freq" over 0 to 2 and
-// "Reso" over 0.5 to 1.5, so that a value reaches the plug-in only when it
-// is mapped onto the port's range.
+// Our bundle with other ranges for its controls: "Freq" over 0 to 2, "Reso"
+// over 0.5 to 1.5 and "Output" over 0 to 2^-15 of the sample rate, so that a
+// value reaches the plug-in only when it is mapped onto the port's range.
 std::string rangedBundle(const std::filesystem::path& dir) {
   namespace fs = std::filesystem;
   const fs::path bundle = dir / "Ranged.lv2";
@@ -39,6 +39,7 @@ std::string rangedBundle(const std::filesystem::path& dir) {
   replaceAfter("\"freq\"", "lv2:maximum 1.0", "lv2:maximum 2.0");
   replaceAfter("\"reso\"", "lv2:minimum 0.0", "lv2:minimum 0.5");
   replaceAfter("\"reso\"", "lv2:maximum 1.0", "lv2:maximum 1.5");
+  replaceAfter("\"output\"", "lv2:maximum 1.0", "lv2:maximum 0.000030517578125 ; lv2:portProperty lv2:sampleRate");
   std::ofstream(bundle / "kaltro.ttl", std::ios::trunc) << ttl;
   return bundle.string();
 }
@@ -46,11 +47,11 @@ std::string rangedBundle(const std::filesystem::path& dir) {
 TEST_F(RenderTest, Lv2ValuesAreMappedOntoThePortsRanges) {
   writeAudio(path("in.wav"), kFloatWav, 2, testSignal(kRate / 4, 2));
   // Each value exact in float after the mapping: twice the ramp's at each
-  // block, and 0.5 + 0.25.
-  expectRenders(
-      {"--ramp", "freq=0.05:0.45", "--param", "reso=0.25", rangedBundle(dir_), path("in.wav"), path("lv2.wav")});
-  expectRenders({"--ramp", "Freq=0.1:0.9", "--param", "Reso=0.75", KALTRO_VST_PLUGIN_PATH, path("in.wav"),
-                 path("vst2.wav")});
+  // block, 0.5 + 0.25, and at 2^15 Hz the value itself.
+  expectRenders({"--rate", "32768", "--ramp", "freq=0.05:0.45", "--param", "reso=0.25", "--param", "output=0.6",
+                 rangedBundle(dir_), path("in.wav"), path("lv2.wav")});
+  expectRenders({"--rate", "32768", "--ramp", "Freq=0.1:0.9", "--param", "Reso=0.75", "--param", "Output=0.6",
+                 KALTRO_VST_PLUGIN_PATH, path("in.wav"), path("vst2.wav")});
   EXPECT_TRUE(readAudio(path("lv2.wav")).samples == readAudio(path("vst2.wav")).samples);
 }
 

@@ -1,6 +1,7 @@
 // An LV2 bundle as a render plug-in: its control inputs are the parameters,
 // numbered by port index, their values mapped from 0..1 onto each port's
 // range and written to the ports, which the plug-in reads at its next block.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,10 +24,14 @@ constexpr float kUnset = NAN;
 
 bool isParameter(const PortDescription& p) { return p.kind == PortKind::Control && p.input; }
 
-// v from 0 to 1 over the port's range; a port without one takes v itself.
-float portValue(const PortDescription& p, float v) {
+// v from 0 to 1 over the port's range, which a port marked sampleRate
+// gives in units of the rate; a port without one takes v itself.
+float portValue(const PortDescription& p, float v, double rate) {
   if (!std::isfinite(p.minimum) || !std::isfinite(p.maximum)) return v;
-  return static_cast<float>(p.minimum + static_cast<double>(v) * (static_cast<double>(p.maximum) - p.minimum));
+  const bool perRate = std::find(p.properties.begin(), p.properties.end(), "sampleRate") != p.properties.end();
+  const double unit = perRate ? rate : 1.0;
+  const double minimum = p.minimum * unit, maximum = p.maximum * unit;
+  return static_cast<float>(minimum + static_cast<double>(v) * (maximum - minimum));
 }
 
 class Lv2RenderPlugin final : public RenderPlugin {
@@ -61,8 +66,9 @@ class Lv2RenderPlugin final : public RenderPlugin {
     std::srand(seed_);
     instance_ = lv2host::Lv2Instance::create(*world_, description_, sampleRate, blockSize, error);
     if (!instance_) return false;
+    rate_ = sampleRate;
     for (size_t port = 0; port < values_.size(); ++port) {
-      if (!std::isnan(values_[port])) instance_->setControl(static_cast<uint32_t>(port), values_[port]);
+      if (!std::isnan(values_[port])) setControl(port);
     }
     return true;
   }
@@ -72,8 +78,8 @@ class Lv2RenderPlugin final : public RenderPlugin {
     const PortDescription& p = description_.ports[static_cast<size_t>(number)];
     // kUnset marks a port never set: a value that is no number sets nothing.
     if (!isParameter(p) || !std::isfinite(value)) return;
-    values_[static_cast<size_t>(number)] = portValue(p, value);
-    if (instance_) instance_->setControl(static_cast<uint32_t>(number), values_[static_cast<size_t>(number)]);
+    values_[static_cast<size_t>(number)] = value;
+    if (instance_) setControl(static_cast<size_t>(number));
   }
 
   bool process(float** inputs, float** outputs, int frames) override {
@@ -86,8 +92,14 @@ class Lv2RenderPlugin final : public RenderPlugin {
   lv2host::PluginDescription description_;
   unsigned seed_;
   int inputs_, outputs_;
-  // The values set, by port index, for an instance made after they were.
+  void setControl(size_t port) {
+    instance_->setControl(static_cast<uint32_t>(port), portValue(description_.ports[port], values_[port], rate_));
+  }
+
+  // The values set from 0 to 1, by port index, also for an instance made
+  // after they were; the port's range needs the instance's rate.
   std::vector<float> values_;
+  double rate_ = 0;
   std::unique_ptr<lv2host::Lv2Instance> instance_;  // goes before its world
 };
 
