@@ -4,6 +4,7 @@
 // precision.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,9 @@ TEST_F(RenderTest, EachOfOurPluginFormsRendersTheSameAudioAsOurVst2Plugin) {
       {"VST 3", KALTRO_VST3_BUNDLE, "1", true},
       {"CLAP", KALTRO_CLAP_MODULE, "1", true},
       {"LV2", KALTRO_LV2_BUNDLE, "5", false},  // its controls are ports 4 to 6
+      {"CLAP, named as on Windows", path("Kaltro.CLAP"), "1", true},
   };
+  std::filesystem::copy_file(KALTRO_CLAP_MODULE, path("Kaltro.CLAP"));
   const std::vector<Case> cases = {
       {{}, "in.wav", false},
       {{"--param", "Freq=0.3", "--param", "RESO=0.9"}, "in.wav", false},

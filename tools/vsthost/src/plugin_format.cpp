@@ -1,5 +1,7 @@
 #include "vsthost/plugin_format.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -8,8 +10,12 @@
 namespace vsthost {
 namespace {
 
+// In any case, as Windows names files.
 bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+  if (text.size() < suffix.size()) return false;
+  const std::string end = text.substr(text.size() - suffix.size());
+  return std::equal(end.begin(), end.end(), suffix.begin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 }  // namespace
@@ -26,7 +32,7 @@ PluginFormat formatOfPath(const std::string& path) {
   } else if (endsWith(path, ".clap")) {
     return PluginFormat::Clap;
   }
-  return vst3host::isVst3Path(path) ? PluginFormat::Vst3 : PluginFormat::Vst2;
+  return vst3host::isVst3Path(path) || endsWith(path, ".vst3") ? PluginFormat::Vst3 : PluginFormat::Vst2;
 }
 
 }  // namespace vsthost
