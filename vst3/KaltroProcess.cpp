@@ -7,7 +7,11 @@
 // block's parameter changes still apply then, so that the processor keeps
 // the host's values. A block of no frames needs no buffers: it runs the
 // block setup (the glide moves) with the changes in force.
+//
+// The output bus's silence flags tell the host which channels came out all
+// zeros, and no other.
 #include <cstring>
+#include <type_traits>
 
 #include "KaltroProcessor.h"
 #include "ParameterTimeline.h"
@@ -27,6 +31,29 @@ Sample** stereoChannels(v3_audio_bus_buffers* buses, int32_t count) {
   if (!buses || count < 1 || buses[0].num_channels != 2) return nullptr;
   Sample** channels = channelsOf<Sample>(buses[0]);
   return channels && channels[0] && channels[1] ? channels : nullptr;
+}
+
+// Whether every sample is a zero, of either sign. The bits are compared, not
+// the values, so that a host's denormals-are-zero mode cannot make a
+// subnormal sample pass for silence.
+template <typename Sample>
+bool allZeros(const Sample* samples, int32_t frames) {
+  using Bits = std::conditional_t<sizeof(Sample) == 4, uint32_t, uint64_t>;
+  Bits any = 0;
+  for (int32_t i = 0; i < frames; ++i) {
+    Bits bits;
+    std::memcpy(&bits, &samples[i], sizeof bits);
+    any |= bits << 1;  // the sign bit goes
+  }
+  return any == 0;
+}
+
+template <typename Sample>
+uint64_t silentChannels(Sample* const* channels, int32_t frames) {
+  uint64_t flags = 0;
+  for (int c = 0; c < 2; ++c)
+    if (allZeros(channels[c], frames)) flags |= uint64_t{1} << c;
+  return flags;
 }
 
 }  // namespace
@@ -61,7 +88,7 @@ v3_result KaltroProcessor::processBlock(v3_process_data& data) {
                                     buffers ? out[0] + s.begin : nullptr, buffers ? out[1] + s.begin : nullptr,
                                     s.end - s.begin, s.values[0], s.values[1], s.values[2], rate);
     }
-    if (out) data.outputs[0].channel_silence_bitset = 0;
+    if (out) data.outputs[0].channel_silence_bitset = silentChannels(out, data.nframes);
   } else {
     timeline.skipToEnd();
   }

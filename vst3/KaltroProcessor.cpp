@@ -58,7 +58,13 @@ v3_result V3_API setupProcessing(void* self, v3_process_setup* setup) {
 }
 v3_result V3_API setProcessing(void*, v3_bool) { return V3_OK; }
 v3_result V3_API process(void* self, v3_process_data* data) { return processorOf(self).process(data); }
-uint32_t V3_API getTailSamples(void*) { return 0; }
+// At high Reso the filter rings on for seconds after its input stops, as a
+// filter with feedback does: a host must not cut it off.
+constexpr uint32_t kInfiniteTail = 0xFFFFFFFF;
+uint32_t V3_API getTailSamples(void*) { return kInfiniteTail; }
+
+// Nothing of the host's transport or tempo is needed.
+uint32_t V3_API getProcessContextRequirements(void*) { return 0; }
 
 constexpr v3_component_cpp kComponentVtable = {
     vst3::kUnknownEntries,
@@ -73,10 +79,17 @@ constexpr v3_audio_processor_cpp kAudioProcessorVtable = {
      &setProcessing, &process, &getTailSamples},
 };
 
+constexpr v3_process_context_requirements_cpp kContextRequirementsVtable = {
+    vst3::kUnknownEntries,
+    {&getProcessContextRequirements},
+};
+
 }  // namespace
 
 KaltroProcessor::KaltroProcessor()
-    : component{&kComponentVtable, this}, audioProcessor{&kAudioProcessorVtable, this} {
+    : component{&kComponentVtable, this},
+      audioProcessor{&kAudioProcessorVtable, this},
+      contextRequirements{&kContextRequirementsVtable, this} {
   for (int i = 0; i < kaltro::kNumParams; ++i) values[i].store(kaltro::kParamTable[i].defaultValue);
   kaltro::seed(stereo);
 }
@@ -86,6 +99,7 @@ vst3::Facet* KaltroProcessor::facetFor(const v3_tuid iid) {
       v3_tuid_match(iid, v3_component_iid))
     return &component;
   if (v3_tuid_match(iid, v3_audio_processor_iid)) return &audioProcessor;
+  if (v3_tuid_match(iid, v3_process_context_requirements_iid)) return &contextRequirements;
   return nullptr;
 }
 
@@ -122,8 +136,8 @@ v3_result KaltroProcessor::setActive(bool active) {
   return V3_OK;
 }
 
-// The VST 2 form's chunk. Only its first 12 bytes are read; less, or a
-// stream that fails, changes nothing.
+// The VST 2 form's chunk, as KaltroState.h reads it; a state refused
+// changes nothing.
 v3_result KaltroProcessor::setState(v3_bstream** stream) {
   float restored[kaltro::kNumParams];
   const v3_result read = readState(stream, restored);

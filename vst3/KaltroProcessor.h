@@ -41,6 +41,7 @@ class KaltroProcessor final : public vst3::Unknown {
 
   vst3::Facet component;
   vst3::Facet audioProcessor;
+  vst3::Facet contextRequirements;
   // Written by the host's threads (state) and at the end of each block
   // (its parameter changes), read at the start of each block.
   std::atomic<float> values[kaltro::kNumParams];

@@ -1,13 +1,18 @@
 // Restores into one processor and its controller, one after another, each
 // from any bytes through a stream that may give few bytes per call, none,
-// or fail from some call on (or no stream at all). A restore is accepted
-// exactly when the stream gives 12 bytes before it ends or fails; then the
-// processor's saved state and the controller's values are the first 12
-// bytes' floats, pinned into [0, 1] (a NaN stays NaN). A refused restore
-// changes neither.
+// or fail from some call on (or no stream at all). The bytes are raw, or a
+// VST 2 bank or program built from fuzzed fields. A state is either the
+// 12-byte chunk itself, or, when it begins 'VstW' or 'CcnK', the chunk
+// wrapped as a VST 2 plug-in's saved state; the reading below of what
+// each restores is this fuzzer's own. An accepted restore leaves the
+// processor's saved state and the controller's values at the chunk's
+// floats, pinned into [0, 1] (a NaN stays NaN). A refused restore changes
+// neither.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "fuzz_check.h"
@@ -17,17 +22,93 @@
 
 namespace {
 
+using Bytes = std::vector<unsigned char>;
+using Chunk = std::array<unsigned char, 12>;
+
+constexpr std::uint32_t kVstW = 0x56737457, kCcnK = 0x43636E4B, kFBCh = 0x46424368, kFPCh = 0x46504368;
+constexpr std::uint32_t kKaltroId = 0x6B616C74;  // 'kalt'
+
+std::uint32_t wordAt(const Bytes& b, std::size_t at) {
+  return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+// What a whole state restores, and how many of its bytes that takes.
+struct Reading {
+  Chunk chunk;
+  std::size_t length;
+};
+
+std::optional<Reading> readingOf(const Bytes& b) {
+  if (b.size() < 12) return std::nullopt;
+  Chunk chunk;
+  const std::uint32_t first = wordAt(b, 0);
+  if (first != kVstW && first != kCcnK) {
+    std::memcpy(chunk.data(), b.data(), 12);
+    return Reading{chunk, 12};
+  }
+  std::size_t container = 0;
+  if (first == kVstW) {
+    if (wordAt(b, 4) != 8) return std::nullopt;
+    container = 16;
+  }
+  if (b.size() < container + 28 || wordAt(b, container) != kCcnK) return std::nullopt;
+  const std::uint32_t kind = wordAt(b, container + 8), formatVersion = wordAt(b, container + 12);
+  std::size_t skipped;
+  if (kind == kFBCh)
+    skipped = formatVersion >= 1 ? 128 : 0;
+  else if (kind == kFPCh)
+    skipped = 28;
+  else
+    return std::nullopt;
+  if (wordAt(b, container + 16) != kKaltroId) return std::nullopt;
+  const std::size_t chunkSizeAt = container + 28 + skipped;
+  if (b.size() < chunkSizeAt + 16) return std::nullopt;
+  if (wordAt(b, chunkSizeAt) != 12 || wordAt(b, container + 4) != 24 + skipped + 12) return std::nullopt;
+  std::memcpy(chunk.data(), b.data() + chunkSizeAt + 4, 12);
+  return Reading{chunk, chunkSizeAt + 16};
+}
+
+void putWord(Bytes& b, std::uint32_t w) {
+  for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<unsigned char>(w >> shift));
+}
+
+// A bank or a program much as a host writes one, with fields the input
+// may make wrong.
+Bytes wrappedState(FuzzInput& in) {
+  const std::uint8_t choices = in.u8();
+  const std::uint32_t formatVersion = in.u8() % 4;
+  const std::vector<std::uint8_t> chunk = in.bytes(12);
+  const bool program = choices & 0x04;
+  Bytes rest;
+  putWord(rest, choices & 0x08 ? in.u32() : program ? kFPCh : kFBCh);
+  putWord(rest, formatVersion);
+  putWord(rest, choices & 0x10 ? in.u32() : kKaltroId);
+  putWord(rest, 1000);
+  putWord(rest, program ? 3 : 1);
+  const std::size_t skipped = program ? 28 : formatVersion >= 1 ? 128 : 0;
+  rest.insert(rest.end(), skipped, 0);
+  putWord(rest, choices & 0x20 ? in.u32() : static_cast<std::uint32_t>(chunk.size()));
+  rest.insert(rest.end(), chunk.begin(), chunk.end());
+
+  Bytes out;
+  if (choices & 0x01) {
+    putWord(out, kVstW);
+    putWord(out, choices & 0x02 ? in.u32() : 8);
+    putWord(out, 1);
+    putWord(out, 0);
+  }
+  putWord(out, kCcnK);
+  putWord(out, choices & 0x40 ? in.u32() : static_cast<std::uint32_t>(rest.size()));
+  out.insert(out.end(), rest.begin(), rest.end());
+  if (choices & 0x80) out.resize(out.size() - in.u8() % out.size());
+  return out;
+}
+
 struct StreamSpec {
   bool none;
-  int32_t mostPerCall;
+  std::int32_t mostPerCall;
   int callsBeforeFailure;
-  std::vector<unsigned char> bytes;
-
-  bool givesTwelveBytes() const {
-    if (none || mostPerCall == 0 || bytes.size() < 12) return false;
-    const int callsNeeded = (12 + mostPerCall - 1) / mostPerCall;
-    return callsBeforeFailure < 0 || callsBeforeFailure >= callsNeeded;
-  }
+  Bytes bytes;
 };
 
 StreamSpec streamSpec(FuzzInput& in) {
@@ -36,9 +117,28 @@ StreamSpec streamSpec(FuzzInput& in) {
   s.none = (mode & 0x80) != 0;
   s.mostPerCall = mode & 0x0f;  // 0: gives nothing
   s.callsBeforeFailure = mode & 0x10 ? in.u8() % 16 : -1;
-  const std::vector<std::uint8_t> bytes = in.bytes(in.u8() % 32);
-  s.bytes.assign(bytes.begin(), bytes.end());
+  if (mode & 0x40) {
+    s.bytes = wrappedState(in);
+  } else {
+    const std::vector<std::uint8_t> bytes = in.bytes(in.u8());
+    s.bytes.assign(bytes.begin(), bytes.end());
+  }
   return s;
+}
+
+enum class Outcome { Refused, Accepted, Either };
+
+// The bare chunk is read in one request, so whether a failing stream gives
+// it is known; a wrapped one in several, so only the bounds are: every
+// call gives at least one byte and at most mostPerCall.
+Outcome outcomeOf(const StreamSpec& s, const std::optional<Reading>& reading) {
+  if (s.none || s.mostPerCall == 0 || !reading) return Outcome::Refused;
+  if (s.callsBeforeFailure < 0) return Outcome::Accepted;
+  const auto calls = static_cast<std::size_t>(s.callsBeforeFailure);
+  const std::size_t fewestCalls = (reading->length + s.mostPerCall - 1) / s.mostPerCall;
+  if (calls < fewestCalls) return Outcome::Refused;
+  if (reading->length == 12 || calls >= reading->length) return Outcome::Accepted;
+  return Outcome::Either;
 }
 
 // into: the processor's set_state or the controller's set_component_state.
@@ -48,6 +148,10 @@ v3_result restore(const StreamSpec& s, SetState into, void* object) {
   stream.mostPerCall = s.mostPerCall;
   stream.callsBeforeFailure = s.callsBeforeFailure;
   return into(object, s.none ? nullptr : stream.pointer());
+}
+
+bool matches(Outcome expected, v3_result result) {
+  return expected == Outcome::Either || (result == V3_OK) == (expected == Outcome::Accepted);
 }
 
 float pinned(float v) {
@@ -69,6 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (int round = 0; round < 8 && !in.empty(); ++round) {
     const StreamSpec plan = streamSpec(in);
+    const std::optional<Reading> reading = readingOf(plan.bytes);
+    const Outcome expected = outcomeOf(plan, reading);
 
     const auto savedBefore = plugin->state();
     FUZZ_CHECK(savedBefore);
@@ -77,26 +183,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const v3_result toProcessor = restore(plan, (*component)->comp.set_state, component);
     const v3_result toController = restore(plan, (*edit)->ctrl.set_component_state, edit);
-    const bool accepted = plan.givesTwelveBytes();
-    FUZZ_CHECK((toProcessor == V3_OK) == accepted);
-    FUZZ_CHECK((toController == V3_OK) == accepted);
+    FUZZ_CHECK(matches(expected, toProcessor));
+    FUZZ_CHECK(matches(expected, toController));
+    FUZZ_CHECK((toProcessor == V3_OK) == (toController == V3_OK));
 
     const auto saved = plugin->state();
     FUZZ_CHECK(saved && saved->size() == 12);
     for (int i = 0; i < 3; ++i) {
       const double shown = (*edit)->ctrl.get_parameter_normalised(edit, i);
-      if (!accepted) {
+      if (toController != V3_OK) {
         FUZZ_CHECK(sameValue(shownBefore[i], shown));
-        continue;
+      } else {
+        float given;
+        std::memcpy(&given, reading->chunk.data() + 4 * i, 4);
+        FUZZ_CHECK(sameValue(pinned(given), shown));
       }
-      float given, kept;
-      std::memcpy(&given, plan.bytes.data() + 4 * i, 4);
-      std::memcpy(&kept, saved->data() + 4 * i, 4);
-      const float expected = pinned(given);
-      FUZZ_CHECK(std::memcmp(&kept, &expected, 4) == 0);
-      FUZZ_CHECK(sameValue(expected, shown));
+      if (toProcessor == V3_OK) {
+        float given, kept;
+        std::memcpy(&given, reading->chunk.data() + 4 * i, 4);
+        std::memcpy(&kept, saved->data() + 4 * i, 4);
+        const float expectedValue = pinned(given);
+        FUZZ_CHECK(std::memcmp(&kept, &expectedValue, 4) == 0);
+      }
     }
-    if (!accepted) FUZZ_CHECK(*saved == *savedBefore);
+    if (toProcessor != V3_OK) FUZZ_CHECK(*saved == *savedBefore);
   }
   return 0;
 }

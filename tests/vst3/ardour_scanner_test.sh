@@ -20,7 +20,7 @@ need() {
   fi
 }
 need 'Found Plugin: Kaltro$'
-need '<VST3Info uid="3808E2FF54524ADA4151A20B92748854" name="Kaltro" vendor="quillmarsh" category="Fx\|Filter"'
+need '<VST3Info uid="5653546B616C746B616C74726F000000" name="Kaltro" vendor="quillmarsh" category="Fx\|Filter"'
 need 'n_inputs="2" n_outputs="2" n_aux_inputs="0" n_aux_outputs="0" n_midi_inputs="0" n_midi_outputs="0"'
 if [ "$status" -ne 0 ] || grep -qiE '^\[(error|warning)\]' <<<"$out"; then
   echo "FAIL: exit $status, or an error or warning"

@@ -10,7 +10,8 @@
 namespace vst3test {
 namespace {
 
-// The ids as released, from their MD5 texts; a change breaks saved projects.
+// The ids as released, those a host derives from the VST 2 plug-in's
+// identity; a change breaks saved projects.
 void idFromHex(const char* hex, v3_tuid id) {
   uint32_t words[4];
   for (int w = 0; w < 4; ++w) std::sscanf(hex + 8 * w, "%8x", &words[w]);
@@ -32,8 +33,8 @@ struct ExpectedClass {
   const char* subCategories;
 };
 const ExpectedClass kClasses[] = {
-    {"3808e2ff54524ada4151a20b92748854", "Audio Module Class", "Kaltro", V3_DISTRIBUTABLE, "Fx|Filter"},
-    {"70d30b57f6489447a59f74e5bae67c5e", "Component Controller Class", "Kaltro Controller", 0, ""},
+    {"5653546B616C746B616C74726F000000", "Audio Module Class", "Kaltro", V3_DISTRIBUTABLE, "Fx|Filter"},
+    {"5653456B616C746B616C74726F000000", "Component Controller Class", "Kaltro Controller", 0, ""},
 };
 
 TEST(KaltroVst3Factory, DescribesTheVendorAndBothClassesInEveryForm) {
@@ -79,7 +80,8 @@ TEST(KaltroVst3Factory, MakesEachClassOnlyAsTheInterfacesItHas) {
     bool made;
   } cases[] = {
       {processor, v3_component_iid, true},       {processor, v3_audio_processor_iid, true},
-      {processor, v3_funknown_iid, true},        {processor, v3_edit_controller_iid, false},
+      {processor, v3_funknown_iid, true},        {processor, v3_process_context_requirements_iid, true},
+      {processor, v3_edit_controller_iid, false},
       {controller, v3_edit_controller_iid, true}, {controller, v3_component_iid, false},
       {unknownClass, v3_component_iid, false},
   };
@@ -121,13 +123,20 @@ TEST(KaltroVst3Processor, HasOneStereoBusEachWayAndNamesItsController) {
   EXPECT_EQ(V3_OK, audio.can_process_sample_size(p->audio.object, V3_SAMPLE_64));
   EXPECT_NE(V3_OK, audio.can_process_sample_size(p->audio.object, 2));
   EXPECT_EQ(0u, audio.get_latency_samples(p->audio.object));
-  EXPECT_EQ(0u, audio.get_tail_samples(p->audio.object));
+  EXPECT_EQ(0xFFFFFFFFu, audio.get_tail_samples(p->audio.object));  // rings on: the host must not cut it off
   v3_speaker_arrangement stereo = V3_SPEAKER_L | V3_SPEAKER_R, mono = V3_SPEAKER_C, got = 0;
   ASSERT_EQ(V3_OK, audio.get_bus_arrangement(p->audio.object, V3_OUTPUT, 0, &got));
   EXPECT_EQ(stereo, got);
   EXPECT_EQ(V3_OK, audio.set_bus_arrangements(p->audio.object, &stereo, 1, &stereo, 1));
   EXPECT_NE(V3_OK, audio.set_bus_arrangements(p->audio.object, &mono, 1, &stereo, 1));
   EXPECT_NE(V3_OK, audio.set_bus_arrangements(p->audio.object, &stereo, 1, &stereo, 0));
+
+  // Nothing of the host's context is needed.
+  void* requirements = nullptr;
+  ASSERT_EQ(V3_OK, p->component->query_interface(self, v3_process_context_requirements_iid, &requirements));
+  auto** context = static_cast<v3_process_context_requirements_cpp**>(requirements);
+  EXPECT_EQ(0u, (*context)->req.get_process_context_requirements(context));
+  (*context)->unref(context);
 }
 
 }  // namespace

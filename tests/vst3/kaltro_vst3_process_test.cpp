@@ -294,6 +294,49 @@ TEST(KaltroVst3Process, ReadsOddQueuesAsDocumented) {
   }
 }
 
+// A channel's silence flag is set exactly when its output is all zeros:
+// Output 0 in 64-bit gives zeros, the dithered 32-bit output does not. A
+// flag the host left set is cleared.
+TEST(KaltroVst3Process, FlagsExactlyTheSilentOutputChannels) {
+  const struct {
+    const char* what;
+    bool doublePrecision;
+    double output;
+    bool silentInput;
+    uint64_t expected;
+  } cases[] = {
+      {"64-bit at Output 0", true, 0.0, false, 0b11},
+      {"64-bit, sound", true, 0.8, false, 0},
+      {"64-bit, silence in", true, 0.8, true, 0},  // the noise still rings through
+      {"32-bit at Output 0, dithered", false, 0.0, false, 0},
+      {"32-bit, sound", false, 0.8, false, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Seeded s(8);
+    const std::vector<double> x = k.silentInput ? std::vector<double>(256, 0.0) : testSignal(256, 2);
+    Buffers<float> b32(x, x);
+    Buffers<double> b64(x, x);
+    b32.point(0), b64.point(0);
+    v3_audio_bus_buffers* in = k.doublePrecision ? &b64.inBus : &b32.inBus;
+    v3_audio_bus_buffers* out = k.doublePrecision ? &b64.outBus : &b32.outBus;
+    uint64_t flags = ~uint64_t{0};
+    for (int block = 0; block < 2; ++block) {  // the second block starts at Output 0
+      vst3host::ParameterChanges changes(queuesOf({{2, 0, k.output}}));
+      out->channel_silence_bitset = ~uint64_t{0};
+      ASSERT_EQ(V3_OK, processBlock(*s.p, 128, k.doublePrecision, in, out, changes.pointer()));
+      flags = out->channel_silence_bitset;
+      if (block == 0) b32.point(128), b64.point(128);
+    }
+    EXPECT_EQ(k.expected, flags);
+    for (int ch = 0; ch < 2; ++ch) {
+      bool zeros = true;
+      for (size_t i = 128; i < 256; ++i) zeros = zeros && (k.doublePrecision ? b64.out[ch][i] : b32.out[ch][i]) == 0.0;
+      EXPECT_EQ(zeros, ((flags >> ch) & 1) != 0) << ch;
+    }
+  }
+}
+
 // Refused without a write or a read past what the host gave; the block's
 // parameter changes still reach the state.
 TEST(KaltroVst3Process, RefusesBlocksItCannotProcess) {

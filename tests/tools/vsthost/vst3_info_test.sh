@@ -21,7 +21,7 @@ while IFS='|' read -r name pattern; do
 done <<'CASES'
 factory|factory vendor +quillmarsh
 audio class|class +Kaltro\s*$
-class id|class id +3808E2FF54524ADA4151A20B92748854
+class id|class id +5653546B616C746B616C74726F000000
 subcategories|subcategories +Fx\|Filter
 controller class|category +Component Controller Class
 controller|audio module +Kaltro \(controller: a class of its own\)
@@ -31,7 +31,7 @@ parameters|parameters +3
 a parameter and its default's text|parameter 2 +Output +1\.000000 .*default 1, steps 0, canAutomate
 state|state size +12 bytes
 CASES
-check "our binary itself" 0 "class id +3808E2FF54524ADA4151A20B92748854" "$prefix$binary"
+check "our binary itself" 0 "class id +5653546B616C746B616C74726F000000" "$prefix$binary"
 
 # Fixture bundles: one with only another platform's binary, a text file
 # named like a bundle.
