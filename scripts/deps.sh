@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 wine32:i386
   dpf-plugins-vst dpf-source zam-plugins libsndfile1-dev
-  lv2-dev liblilv-dev lilv-utils sordi
+  lv2-dev liblilv-dev lilv-utils sordi gstreamer1.0-plugins-bad gstreamer1.0-tools
   clang libclang-rt-14-dev
 )
 # Installed without the packages they recommend: of Ardour, the tests need

@@ -19,12 +19,16 @@ else
   echo "ok: lv2_validate: $(grep 'Found' <<<"$out")"
 fi
 
-# lv2info: name, maintainer, ports with their ranges and defaults.
+# lv2info: name, maintainer, ports with their stereo groups, ranges and
+# defaults.
+pg=http://lv2plug.in/ns/ext/port-groups
 info=$(lv2info "$uri" 2>/dev/null)
 flat=$(tr -s ' \t\n' ' ' <<<"$info")
 for want in "Name: Kaltro" "Author: quillmarsh" "lv2core#hardRTCapable" \
-            "Symbol: in_left Name: Left in" "Symbol: in_right Name: Right in" \
-            "Symbol: out_left Name: Left out" "Symbol: out_right Name: Right out" \
+            "Symbol: in_left Name: Left in Group: $uri#in Designation: $pg#left" \
+            "Symbol: in_right Name: Right in Group: $uri#in Designation: $pg#right" \
+            "Symbol: out_left Name: Left out Group: $uri#out Designation: $pg#left" \
+            "Symbol: out_right Name: Right out Group: $uri#out Designation: $pg#right" \
             "Symbol: freq Name: Freq Minimum: 0.000000 Maximum: 1.000000 Default: 0.500000" \
             "Symbol: reso Name: Reso Minimum: 0.000000 Maximum: 1.000000 Default: 0.500000" \
             "Symbol: output Name: Output Minimum: 0.000000 Maximum: 1.000000 Default: 1.000000"; do
