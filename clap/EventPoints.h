@@ -24,6 +24,7 @@ struct EventPoints {
   bool next(int32_t& offset, double& value);
 };
 
-using EventSplit = kaltro::BlockSplit<EventPoints>;
+// A CLAP value event holds from its time on.
+using EventSplit = kaltro::BlockSplit<EventPoints, kaltro::PointValue::AppliesFrom>;
 
 void pointsOf(const clap_input_events* events, EventPoints (&points)[kaltro::kNumParams]);

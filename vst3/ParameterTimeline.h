@@ -1,5 +1,7 @@
 // The parameter values in force across one processing block, read from the
-// host's queues without allocating, split as kaltro/block_split.h tells.
+// host's queues without allocating, split as kaltro/block_split.h tells:
+// each point is the value the host wants reached at its offset, and the
+// glide runs to it (PointValue::ReachedAt).
 //
 // Besides what block_split.h reads, including what no host should send:
 // a point the queue fails to give, a queue for an id other than 0, 1, 2, and
@@ -23,7 +25,8 @@ class ParameterTimeline {
 
     bool next(int32_t& offset, double& value);
   };
-  using Stretch = kaltro::BlockSplit<QueuePoints>::Stretch;
+  using Split = kaltro::BlockSplit<QueuePoints, kaltro::PointValue::ReachedAt>;
+  using Stretch = Split::Stretch;
 
   // [audio thread] before: the values in force when the block begins.
   ParameterTimeline(v3_param_changes** changes, int32_t frames, const float (&before)[kaltro::kNumParams]);
@@ -42,5 +45,5 @@ class ParameterTimeline {
     explicit Queues(v3_param_changes** changes);
   };
   Queues found;
-  kaltro::BlockSplit<QueuePoints> split;
+  Split split;
 };

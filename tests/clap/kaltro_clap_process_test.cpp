@@ -88,9 +88,11 @@ void expectReferenceBits(const std::vector<Block>& blocks, double rate, unsigned
   ASSERT_TRUE(s.p);
   if (rate > 0) activate(*s.p, rate);
   const double hostRate = rate > 0 ? static_cast<float>(rate) : 44100.0f;
-  reference::expectSplitReferenceBits<Buffers>(s.reference, blocks, hostRate, [&](const Block& block, auto& b) {
+  const auto process = [&](const Block& block, auto& b) {
     return processBlock(*s.p, block.frames, &b.inPort, &b.outPort, eventsOf(block.changes)) == CLAP_PROCESS_CONTINUE;
-  });
+  };
+  reference::expectSplitReferenceBits<Buffers>(s.reference, blocks, hostRate, reference::Reading::HoldsFromItsFrame,
+                                               process);
 }
 
 TEST(KaltroClapProcess, MatchesThePlainReferenceBitForBit) {

@@ -1,6 +1,6 @@
 // What the tests of the plug-in forms whose hosts change parameters inside a
 // block share: a test signal, stereo sample buffers, the plain reference's
-// reading of such a block, and the run of a form's blocks against it.
+// two readings of such a block, and the run of a form's blocks against one.
 #pragma once
 
 #include <cmath>
@@ -26,9 +26,11 @@ inline std::vector<double> testSignal(int frames, std::uint32_t seed) {
 }
 
 // The reference's reading of a block of frames with changes (each with an
-// id, an offset and a value): stretches between frames where a value in
-// force changes, each run with the values at its first frame. values holds
-// those in force before the block, and after it those after it.
+// id, an offset within the block and a value, in each id's offset order)
+// where a change's value holds from its frame on: stretches between frames
+// where a value in force changes, each run with the values at its first
+// frame. values holds those in force before the block, and after it those
+// after it.
 template <typename Sample, typename Change>
 void runSplit(Stereo& r, StereoSamples<Sample>& b, int frames, const std::vector<Change>& changes,
               float (&values)[3], double rate) {
@@ -49,14 +51,47 @@ void runSplit(Stereo& r, StereoSamples<Sample>& b, int frames, const std::vector
   if (frames == 0) r.glide.setup(perFrame[0][0], perFrame[0][1], perFrame[0][2], rate);
 }
 
+// The same where a change's value is the one to reach at its frame, an
+// offset before the block read as its first frame and one past it as its
+// last: the values at each frame, the block cut after each frame but the
+// first whose values differ from the frame before's, each stretch run with
+// the values at its last frame, so that its glide ends on them.
+template <typename Sample, typename Change>
+void runReachingSplit(Stereo& r, StereoSamples<Sample>& b, int frames, const std::vector<Change>& changes,
+                      float (&values)[3], double rate) {
+  const std::int64_t last = frames > 0 ? frames - 1 : 0;
+  std::vector<std::vector<float>> perFrame(last + 1);
+  for (std::int64_t t = 0; t <= last; ++t) {
+    for (const Change& c : changes) {
+      const std::int64_t at = static_cast<std::int64_t>(c.offset);
+      if ((at < 0 ? 0 : at > last ? last : at) == t) values[c.id] = static_cast<float>(c.value);
+    }
+    perFrame[t].assign(values, values + 3);
+  }
+  int begin = 0;
+  for (int t = 0; t < frames; ++t) {
+    if (t < frames - 1 && (t == 0 || perFrame[t] == perFrame[t - 1])) continue;
+    Sample* in[2] = {b.inputs[0] + begin, b.inputs[1] + begin};
+    Sample* out[2] = {b.outputs[0] + begin, b.outputs[1] + begin};
+    r.run(in, out, t + 1 - begin, perFrame[t][0], perFrame[t][1], perFrame[t][2], rate, sizeof(Sample) == 4);
+    begin = t + 1;
+  }
+  if (frames == 0) r.glide.setup(perFrame[0][0], perFrame[0][1], perFrame[0][2], rate);
+}
+
+// What a form's host means by a change's value.
+enum class Reading { HoldsFromItsFrame, ReachedAtItsFrame };
+
 // Runs blocks (each with its frames, precision and changes) through a
-// plug-in form and through the reference r, which starts as the form does,
-// over the test signal; both precisions' outputs must be the same bits.
+// plug-in form and through the reference r, which starts as the form does
+// and reads the changes as given, over the test signal; both precisions'
+// outputs must be the same bits.
 // process(block, buffers) hands one block to the form in Buffers<float> or
 // Buffers<double> (StereoSamples with the form's own views of them, set by
 // point(at)) and tells whether the form took it.
 template <template <typename> class Buffers, typename Block, typename Process>
-void expectSplitReferenceBits(Stereo& r, const std::vector<Block>& blocks, double rate, Process process) {
+void expectSplitReferenceBits(Stereo& r, const std::vector<Block>& blocks, double rate, Reading reading,
+                              Process process) {
   int total = 0;
   for (const Block& b : blocks) total += static_cast<int>(b.frames);
   const std::vector<double> left = testSignal(total, 1), right = testSignal(total, 2);
@@ -70,7 +105,10 @@ void expectSplitReferenceBits(Stereo& r, const std::vector<Block>& blocks, doubl
     got.point(at);
     ref.pointAt(at);
     ASSERT_TRUE(process(block, got)) << "a block of " << block.frames << " frames refused";
-    runSplit(r, ref, static_cast<int>(block.frames), block.changes, values, rate);
+    if (reading == Reading::HoldsFromItsFrame)
+      runSplit(r, ref, static_cast<int>(block.frames), block.changes, values, rate);
+    else
+      runReachingSplit(r, ref, static_cast<int>(block.frames), block.changes, values, rate);
   };
   for (const Block& block : blocks) {
     if (block.doublePrecision)

@@ -1,11 +1,14 @@
 // The processor's sound against the plain reference, bit for bit, in both
-// precisions, with blocks split at parameter changes; activation; bad input.
+// precisions, with blocks split at the points a host wants reached; against
+// the VST 2 plug-in of the same build; activation; bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -99,10 +102,12 @@ void expectReferenceBits(const std::vector<Block>& blocks, float rate, unsigned 
   if (rate > 0) setup(*s.p, rate);
   const double hostRate = rate > 0 ? rate : 44100.0f;
   if (activateFirst) s.p->component->comp.set_active(s.p->component.object, 1);
-  reference::expectSplitReferenceBits<Buffers>(s.reference, blocks, hostRate, [&](const Block& block, auto& b) {
+  const auto process = [&](const Block& block, auto& b) {
     vst3host::ParameterChanges changes(queuesOf(block.changes));
     return processBlock(*s.p, block.frames, block.doublePrecision, &b.inBus, &b.outBus, changes.pointer()) == V3_OK;
-  });
+  };
+  reference::expectSplitReferenceBits<Buffers>(s.reference, blocks, hostRate, reference::Reading::ReachedAtItsFrame,
+                                               process);
 }
 
 TEST(KaltroVst3Process, MatchesThePlainReferenceBitForBit) {
@@ -121,44 +126,60 @@ TEST(KaltroVst3Process, MatchesThePlainReferenceBitForBit) {
   }
 }
 
+// Ramps over the blocks: Freq up, Reso down, Output held.
+float rampAt(v3_param_id id, int frame, int frames) {
+  const float at = static_cast<float>(frame) / frames;
+  return id == 0 ? 0.2f + 0.6f * at : id == 1 ? 0.97f - 0.3f * at : 0.8f;
+}
+
 // The same input through this binary and the VST 2 plug-in of the same
-// build, seeded alike, at the same block size, parameters and precision.
+// build, seeded alike, at the same block sizes and precision, over ramps: the
+// VST 2 plug-in is given each block's value before it, the VST 3 one either
+// that value at offset 0, or as a host that never splits a block describes
+// the ramp across it: the block's first value at 0 and the next block's at
+// its length, which the VST 2 plug-in's block is given.
 TEST(KaltroVst3Process, SoundsAsTheVst2PluginDoes) {
-  constexpr int kFrames = 4096, kBlock = 256;
+  constexpr int kFrames = 4096;
+  constexpr int kBlocks[] = {256, 1, 97, 512, 2, 130};
   const std::vector<double> l = testSignal(kFrames, 5), r = testSignal(kFrames, 6);
-  for (bool doublePrecision : {false, true}) {
-    SCOPED_TRACE(doublePrecision ? "64-bit" : "32-bit");
-    Seeded vst3(91);
-    ASSERT_TRUE(vst3.p);
-    std::srand(91);
-    auto vst2 = kaltro_test::createEffect();
-    setup(*vst3.p, 48000.0);
-    vst2->dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    Buffers<float> got32(l, r), want32(l, r);
-    Buffers<double> got64(l, r), want64(l, r);
-    for (int at = 0; at < kFrames; at += kBlock) {
-      const float values[3] = {0.2f + 0.6f * at / kFrames, 0.97f - 0.3f * at / kFrames, 0.8f};
-      std::vector<Change> changes;
-      for (v3_param_id id = 0; id < 3; ++id) {
-        changes.push_back({id, 0, values[id]});
-        vst2->setParameter(static_cast<int32_t>(id), values[id]);
+  for (bool hostPairs : {false, true}) {
+    for (bool doublePrecision : {false, true}) {
+      SCOPED_TRACE(hostPairs ? "a point at 0 and one at the block's length" : "a point at 0");
+      SCOPED_TRACE(doublePrecision ? "64-bit" : "32-bit");
+      Seeded vst3(91);
+      ASSERT_TRUE(vst3.p);
+      std::srand(91);
+      auto vst2 = kaltro_test::createEffect();
+      setup(*vst3.p, 48000.0);
+      vst2->dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+      Buffers<float> got32(l, r), want32(l, r);
+      Buffers<double> got64(l, r), want64(l, r);
+      for (int at = 0, k = 0; at < kFrames; ++k) {
+        const int block = std::min(kBlocks[k % std::size(kBlocks)], kFrames - at);
+        std::vector<Change> changes;
+        for (v3_param_id id = 0; id < 3; ++id) {
+          changes.push_back({id, 0, rampAt(id, at, kFrames)});
+          if (hostPairs) changes.push_back({id, block, rampAt(id, at + block, kFrames)});
+          vst2->setParameter(static_cast<int32_t>(id), rampAt(id, hostPairs ? at + block : at, kFrames));
+        }
+        vst3host::ParameterChanges queues(queuesOf(changes));
+        if (doublePrecision) {
+          got64.point(at), want64.point(at);
+          ASSERT_EQ(V3_OK, processBlock(*vst3.p, block, true, &got64.inBus, &got64.outBus, queues.pointer()));
+          vst2->process(want64.inputs, want64.outputs, block);
+        } else {
+          got32.point(at), want32.point(at);
+          ASSERT_EQ(V3_OK, processBlock(*vst3.p, block, false, &got32.inBus, &got32.outBus, queues.pointer()));
+          vst2->process(want32.inputs, want32.outputs, block);
+        }
+        at += block;
       }
-      vst3host::ParameterChanges queues(queuesOf(changes));
-      if (doublePrecision) {
-        got64.point(at), want64.point(at);
-        ASSERT_EQ(V3_OK, processBlock(*vst3.p, kBlock, true, &got64.inBus, &got64.outBus, queues.pointer()));
-        vst2->process(want64.inputs, want64.outputs, kBlock);
-      } else {
-        got32.point(at), want32.point(at);
-        ASSERT_EQ(V3_OK, processBlock(*vst3.p, kBlock, false, &got32.inBus, &got32.outBus, queues.pointer()));
-        vst2->process(want32.inputs, want32.outputs, kBlock);
+      for (int ch = 0; ch < 2; ++ch) {
+        if (doublePrecision)
+          EXPECT_EQ(0, std::memcmp(want64.out[ch].data(), got64.out[ch].data(), kFrames * sizeof(double))) << ch;
+        else
+          EXPECT_EQ(0, std::memcmp(want32.out[ch].data(), got32.out[ch].data(), kFrames * sizeof(float))) << ch;
       }
-    }
-    for (int ch = 0; ch < 2; ++ch) {
-      if (doublePrecision)
-        EXPECT_EQ(0, std::memcmp(want64.out[ch].data(), got64.out[ch].data(), kFrames * sizeof(double))) << ch;
-      else
-        EXPECT_EQ(0, std::memcmp(want32.out[ch].data(), got32.out[ch].data(), kFrames * sizeof(float))) << ch;
     }
   }
 }
@@ -204,12 +225,21 @@ TEST(KaltroVst3Process, RestoredStateGivesTheSameSound) {
     EXPECT_EQ(0, std::memcmp(saved.out[ch].data(), restored.out[ch].data(), 1024 * sizeof(double))) << ch;
 }
 
-TEST(KaltroVst3Process, SplitsABlockWhereAValueChanges) {
+// Each block in turn, the values carried on from the one before.
+TEST(KaltroVst3Process, GlidesToEachPointAtItsOffset) {
   const std::vector<Block> blocks = {
-      {512, false, {{0, 100, 0.8}, {0, 300, 0.2}, {1, 300, 0.9}, {2, 511, 0.5}}},
-      {512, true, {{0, 0, 0.6}, {1, 50, 0.4}, {1, 50, 0.7}, {2, 200, 0.3}}},  // the last point at an offset wins
-      {400, false, {{0, 10, 0.6}, {1, 20, 0.7}, {2, 30, 0.3}}},               // the same values: no split
-      {400, false, {{0, 1, 0.1}, {0, 2, 0.2}, {0, 3, 0.3}, {0, 399, 0.9}}},
+      {512, false, {{0, 0, 0.5}, {0, 512, 0.8}}},  // a host's pair, 0 and one past the end: one call
+      {512, false, {{0, 100, 0.3}, {0, 300, 0.2}, {1, 300, 0.9}, {2, 511, 0.5}}},
+      {512, true, {{0, 0, 0.6}, {1, 50, 0.4}, {1, 50, 0.7}, {2, 200, 0.3}}},  // the last point at an offset counts
+      {400, false, {{0, 10, 0.6}, {1, 20, 0.7}, {2, 30, 0.3}}},               // the same values: no cut
+      {400, false, {{0, 1, 0.1}, {0, 2, 0.2}, {0, 3, 0.3}, {0, 399, 0.9}}},   // calls of one frame
+      {300, true, {{1, 0, 0.2}, {1, 1, 0.8}}},                                // frame 0 is never cut after
+      {300, false, {{2, 100, 0.9}, {2, 200, 0.3}}},                           // back to the value before
+      {256, false, {{0, 0, 0.7}, {0, 256, 0.4}, {1, 0, 0.8}, {1, 128, 0.6}, {1, 256, 0.1}}},
+      {200, true, {{0, -5, 0.3}, {1, 199, 0.5}, {2, 5000, 0.9}}},             // offsets outside the block
+      {1, false, {{0, 0, 0.4}, {0, 1, 0.7}}},                                 // one frame: the last point
+      {0, false, {{1, 0, 0.1}, {1, 1, 0.6}}},                                 // none: the glide moves
+      {64, true, {}},
   };
   expectReferenceBits(blocks, 44100.0f, 77);
 }
@@ -236,11 +266,11 @@ TEST(KaltroVst3Process, ActivationStartsTheFilterAndGlideAgain) {
       if (doublePrecision) {
         b64.point(at), r64.point(at);
         processBlock(*s.p, 500, true, &b64.inBus, &b64.outBus, changes.pointer());
-        reference::runSplit(s.reference, r64, block.frames, block.changes, values, 44100.0);
+        reference::runReachingSplit(s.reference, r64, block.frames, block.changes, values, 44100.0);
       } else {
         b32.point(at), r32.point(at);
         processBlock(*s.p, 500, false, &b32.inBus, &b32.outBus, changes.pointer());
-        reference::runSplit(s.reference, r32, block.frames, block.changes, values, 44100.0);
+        reference::runReachingSplit(s.reference, r32, block.frames, block.changes, values, 44100.0);
       }
     }
     EXPECT_EQ(r32.out[0], b32.out[0]);

@@ -1,15 +1,30 @@
 // The parameter values in force across one processing block, without
-// allocating: the block falls into stretches in which no value changes, each
-// to be processed with the values in force at its first frame. Each plug-in
-// form hands over its host's changes as one source of points per parameter.
+// allocating: the block falls into stretches, each processed in one call
+// whose glide runs from the previous call's values to the stretch's. Each
+// plug-in form hands over its host's changes as one source of points per
+// parameter. At each frame a parameter's value in force is that of its last
+// point at or before the frame (before the first, its value before the
+// block), and the form says what its host means by a point:
+// - PointValue::AppliesFrom (CLAP events): the value from the point's frame
+//   on. The block is cut before each frame where a value in force changes;
+//   each stretch has the values in force at its first frame.
+// - PointValue::ReachedAt (VST 3 points): the value the host wants reached
+//   at the point's frame. The block is cut after each frame other than the
+//   first where a value in force changes; each stretch has the values in
+//   force at its last frame, so that its glide arrives at a point's value
+//   at the point's frame. Points at frame 0 alone thus give the one call
+//   AppliesFrom gives, and a host's pair of points at 0 and one past the
+//   last frame gives one call that glides to the second.
+// Either way the values after the block are the last points'.
 //
 // How the points are read, including what no host should send:
-// - a point applies from its offset; of several at one offset, the last;
-// - an offset below 0 reads as 0, one past the block's last frame as that
+// - of several points at one offset, the last counts;
+// - an offset below 0 reads as 0, one beyond the block's last frame as that
 //   frame (0 in an empty block), one below its parameter's previous point's
 //   as that point's: a parameter never goes back in time;
 // - a value outside [0, 1] is pinned into it; a NaN value is ignored;
-// - a point that leaves every value as it was does not split the block.
+// - a point that leaves every value as it was does not split the block;
+// - an empty block has one stretch, of no frames, with the values after it.
 #pragma once
 
 #include <cmath>
@@ -20,9 +35,12 @@
 
 namespace kaltro {
 
+// What a form's host means by a point's value, as read above.
+enum class PointValue { AppliesFrom, ReachedAt };
+
 // Points: bool next(std::int32_t& offset, double& value), the parameter's
 // next point in the host's order, false when there is none left.
-template <typename Points>
+template <typename Points, PointValue meaning>
 class BlockSplit {
  public:
   struct Stretch {
@@ -42,12 +60,10 @@ class BlockSplit {
     }
   }
 
-  // The next stretch, in order; false after the last. An empty block has
-  // one stretch, of no frames.
+  // The next stretch, in order; false after the last.
   bool next(Stretch& stretch) {
     if (done) return false;
     stretch.begin = begin;
-    std::memcpy(stretch.values, current, sizeof current);
     float pending[kNumParams];
     std::memcpy(pending, current, sizeof pending);
     std::int32_t end = frames > 0 ? frames : 0;
@@ -61,11 +77,13 @@ class BlockSplit {
       for (int p = 0; p < kNumParams; ++p)
         if (cursors[p].groupOffset(lastFrame) == at) pending[p] = cursors[p].takeGroup(lastFrame);
       if (std::memcmp(pending, current, sizeof pending) != 0) {
-        end = at;
+        end = meaning == PointValue::AppliesFrom ? at : at + 1;
         break;
       }
     }
     stretch.end = end;
+    // The values at the stretch's first frame, or at its last.
+    std::memcpy(stretch.values, meaning == PointValue::AppliesFrom ? current : pending, sizeof current);
     std::memcpy(current, pending, sizeof current);
     begin = end;
     done = end >= frames;
