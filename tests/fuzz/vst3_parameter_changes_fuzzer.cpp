@@ -5,7 +5,8 @@
 // to be given. Every block goes through the processor with valid buffers
 // of exactly its length, each its own allocation so that ASan catches a
 // read or write past them. The processor must take every block, write only
-// finite samples, and keep values in [0, 1] in its state.
+// finite samples, flag as silent exactly the output channels that are all
+// zeros, and keep values in [0, 1] in its state.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -70,6 +71,16 @@ struct Buffers {
     }
   }
 
+  std::uint64_t silentChannels() const {
+    std::uint64_t flags = 0;
+    for (int ch = 0; ch < 2; ++ch) {
+      bool zeros = true;
+      for (Sample y : out[ch]) zeros = zeros && y == Sample(0) && std::fpclassify(y) == FP_ZERO;
+      if (zeros) flags |= std::uint64_t{1} << ch;
+    }
+    return flags;
+  }
+
   bool finite() const {
     for (const auto& channel : out)
       for (Sample y : channel)
@@ -89,8 +100,11 @@ void processBlock(v3_audio_processor_cpp** audio, int frames, v3_param_changes**
   data.inputs = &b.inBus;
   data.outputs = &b.outBus;
   data.input_params = changes;
+  b.outBus.channel_silence_bitset = frames % 3 == 0 ? ~std::uint64_t{0} : 0;  // what the host left there
   FUZZ_CHECK((*audio)->proc.process(audio, &data) == V3_OK);
   FUZZ_CHECK(b.finite());
+  // An empty block's buffers may be null, and then there is nothing to flag.
+  if (frames > 0) FUZZ_CHECK(b.outBus.channel_silence_bitset == b.silentChannels());
 }
 
 }  // namespace
