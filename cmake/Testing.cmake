@@ -14,21 +14,11 @@ else()
   include(GoogleTest)
 endif()
 
-if(CMAKE_CROSSCOMPILING AND WIN32)
-  find_program(KALTRO_WINE NAMES wine)
-  set(KALTRO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH
-      "Wine prefix for the tests, made on first use; one prefix can serve both Windows builds")
-  if(KALTRO_WINE)
-    set(KALTRO_WINE_RUN ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh ${KALTRO_WINE_PREFIX} ${KALTRO_WINE})
-  else()
-    message(STATUS "wine not found: the Windows tests are built but not registered")
-  endif()
-  # What a test program under wine puts before a built file's path: wine's
-  # drive Z: is the Linux root.
-  set(KALTRO_TEST_ROOT "Z:")
-else()
-  set(KALTRO_TEST_ROOT "")
+if(CMAKE_CROSSCOMPILING AND WIN32 AND NOT KALTRO_WINE_RUN)
+  message(STATUS "wine not found: the Windows tests are built but not registered")
 endif()
+# What a test program puts before a built file's path (cmake/Wine.cmake).
+set(KALTRO_TEST_ROOT "${KALTRO_TARGET_ROOT}")
 
 function(kaltro_add_gtest target)
   target_link_libraries(${target} PRIVATE GTest::gtest_main)
