@@ -1,6 +1,7 @@
 #include "KaltroController.h"
 
 #include "KaltroState.h"
+#include "kaltro/float_environment.h"
 #include "vst2/parameter_text.h"
 #include "vst3/utf16_text.h"
 
@@ -63,11 +64,14 @@ vst3::Facet* KaltroController::facetFor(const v3_tuid iid) {
   return nullptr;
 }
 
-// Shows the values the processor's state holds, as it restores them.
+// Shows the values the processor's state holds, as it restores them. They
+// are widened to doubles in the defined environment: under the host's
+// denormals-are-zero the conversion would give 0 for a subnormal.
 v3_result KaltroController::setComponentState(v3_bstream** stream) {
   float restored[kaltro::kNumParams];
   const v3_result read = readState(stream, restored);
   if (read != V3_OK) return read;
+  const kaltro::ScopedFloatEnvironment exact(kaltro::Subnormals::Kept);
   for (int i = 0; i < kaltro::kNumParams; ++i) values[i].store(restored[i], std::memory_order_relaxed);
   return V3_OK;
 }

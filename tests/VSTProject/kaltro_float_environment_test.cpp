@@ -1,5 +1,6 @@
-// The effect computes the same bits whatever floating-point environment the
-// host's audio thread runs in, and gives that environment back unchanged.
+// The effect computes and restores the same bits whatever floating-point
+// environment the host's thread runs in, and gives that environment back
+// unchanged.
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -7,6 +8,7 @@
 
 #include "host_float_environment.h"
 #include "loaded_plugin.h"
+#include "restored_values.h"
 
 namespace kaltro_test {
 namespace {
@@ -50,6 +52,42 @@ void expectSameBitsOnAHostAudioThread() {
 
 TEST(KaltroVstFloatEnvironment, SameBitsOnAHostAudioThread32) { expectSameBitsOnAHostAudioThread<float>(); }
 TEST(KaltroVstFloatEnvironment, SameBitsOnAHostAudioThread64) { expectSameBitsOnAHostAudioThread<double>(); }
+
+struct Restored {
+  std::uint32_t parameters[3];
+  std::vector<unsigned char> chunk;
+};
+
+// What is restored is read back in the default environment: the reading
+// passes every bit through.
+Restored restoredFrom(vsthost::HostedEffect& effect) {
+  Restored r;
+  for (int i = 0; i < 3; ++i) r.parameters[i] = bitsOf(effect.getParameter(i));
+  void* data = nullptr;
+  if (effect.dispatch(effGetChunk, 0, 0, &data) == 12)
+    r.chunk.assign(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + 12);
+  return r;
+}
+
+TEST(KaltroVstFloatEnvironment, SameRestoreOnAHostThread) {
+  for (const PinnedRestore& c : kPinnedRestores) {
+    SCOPED_TRACE(c.what);
+    auto inDefault = createEffect(), onHost = createEffect();
+    ASSERT_TRUE(inDefault && onHost);
+    std::vector<unsigned char> chunk = chunkOfBits(c.saved);
+    inDefault->dispatch(effSetChunk, 0, 12, chunk.data());
+    EXPECT_TRUE(onHostAudioThread([&] { onHost->dispatch(effSetChunk, 0, 12, chunk.data()); }))
+        << "the host's environment is given back";
+
+    const Restored expected = restoredFrom(*inDefault), got = restoredFrom(*onHost);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(c.restored, expected.parameters[i]) << "getParameter(" << i << ") in the default environment";
+      EXPECT_EQ(expected.parameters[i], got.parameters[i]) << "getParameter(" << i << ") on the host's thread";
+    }
+    EXPECT_EQ(chunkOfBits(c.restored), expected.chunk) << "the chunk in the default environment";
+    EXPECT_EQ(expected.chunk, got.chunk) << "the chunk on the host's thread";
+  }
+}
 
 }  // namespace
 }  // namespace kaltro_test

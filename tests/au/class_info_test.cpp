@@ -7,6 +7,8 @@
 
 #include "au_host.h"
 #include "ausdk/PropertyListXML.h"
+#include "host_float_environment.h"
+#include "restored_values.h"
 
 namespace au_test {
 namespace {
@@ -94,6 +96,37 @@ TEST(KaltroClassInfo, RestoresValuesUnclampedAndRoundTrips) {
   ASSERT_EQ(noErr, other.RestoreState(unit.SaveState()));
   EXPECT_EQ(7.0f, other.Parameter(0));
   EXPECT_EQ("Bright", *Parse(other.SaveState()).Find("name")->AsString());
+}
+
+// Whatever floating-point environment the host's thread runs in, a restore
+// keeps each value's bits as saved: the unit pins nothing, so negative zero,
+// subnormals, values beyond [0, 1] and NaNs all come back as they were.
+TEST(KaltroClassInfo, RestoresTheSameBitsOnAHostThread) {
+  for (const kaltro_test::PinnedRestore& c : kaltro_test::kPinnedRestores) {
+    SCOPED_TRACE(c.what);
+    Bytes data;
+    for (std::uint32_t word : {0u, 0u, 3u}) Word(data, word);  // global scope, element 0, three values
+    for (std::uint32_t id = 0; id < 3; ++id) {
+      Word(data, id);
+      Word(data, c.saved);
+    }
+    Unit inDefault, onHost;
+    const std::string state = State(inDefault, data);
+    ASSERT_EQ(noErr, inDefault.RestoreState(state));
+    OSStatus result = -1;
+    EXPECT_TRUE(kaltro_test::onHostAudioThread([&] { result = onHost.RestoreState(state); }))
+        << "the host's environment is given back";
+    ASSERT_EQ(noErr, result);
+
+    // Read back in the default environment.
+    for (const Unit* unit : {&inDefault, &onHost}) {
+      const char* where = unit == &inDefault ? "in the default environment" : "on the host's thread";
+      for (AudioUnitParameterID id = 0; id < 3; ++id) EXPECT_EQ(c.saved, Bits(unit->Parameter(id))) << where;
+      const PropertyList saved = Parse(unit->SaveState());
+      ASSERT_NE(nullptr, saved.Find("data"));
+      EXPECT_EQ(data, *saved.Find("data")->AsData()) << where;
+    }
+  }
 }
 
 TEST(KaltroClassInfo, KeepsElementNamesOnlyWhenThereAreAny) {

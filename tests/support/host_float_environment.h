@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <thread>
 
 #include <xmmintrin.h>
 
@@ -28,6 +29,20 @@ inline FloatEnvironment currentFloatEnvironment() {
 inline void setFloatEnvironment(const FloatEnvironment& e) {
   __asm__ __volatile__("fldcw %0" : : "m"(e.x87Control) : "memory");
   _mm_setcsr(e.sseControl);
+}
+
+// Runs call on a thread of its own in kHostAudioThread; whether that
+// environment was still set when call returned.
+template <typename Call>
+bool onHostAudioThread(Call&& call) {
+  bool kept = false;
+  std::thread host([&] {
+    setFloatEnvironment(kHostAudioThread);
+    call();
+    kept = currentFloatEnvironment() == kHostAudioThread;
+  });
+  host.join();
+  return kept;
 }
 
 }  // namespace kaltro_test
