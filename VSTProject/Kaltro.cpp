@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "kaltro/identity.h"
 #include "kaltro/params.h"
-#include "kaltro/version.h"
 #include "vst2/vst_strings.h"
 
 Kaltro::Kaltro(audioMasterCallback host) : AudioEffectX(host, 0, kaltro::kNumParams) {
@@ -14,7 +14,7 @@ Kaltro::Kaltro(audioMasterCallback host) : AudioEffectX(host, 0, kaltro::kNumPar
   canDoSet.insert("x2in2out");
   setNumInputs(2);
   setNumOutputs(2);
-  setUniqueID(KALTRO_VST_FOURCC('k', 'a', 'l', 't'));
+  setUniqueID(static_cast<int32_t>(kaltro::kVst2UniqueId));
   canProcessReplacing();
   canDoubleReplacing();
   programsAreChunks();
@@ -24,17 +24,17 @@ Kaltro::Kaltro(audioMasterCallback host) : AudioEffectX(host, 0, kaltro::kNumPar
 Kaltro::~Kaltro() = default;
 
 bool Kaltro::getEffectName(char* name) {
-  vst_strncpy(name, "Kaltro", kVstMaxEffectNameLen);
+  vst_strncpy(name, kaltro::kEffectName, kVstMaxEffectNameLen);
   return true;
 }
 
 bool Kaltro::getVendorString(char* text) {
-  vst_strncpy(text, "quillmarsh", kVstMaxVendorStrLen);
+  vst_strncpy(text, kaltro::kVendorName, kVstMaxVendorStrLen);
   return true;
 }
 
 bool Kaltro::getProductString(char* text) {
-  vst_strncpy(text, "quillmarsh Kaltro", kVstMaxProductStrLen);
+  vst_strncpy(text, kaltro::kProductName, kVstMaxProductStrLen);
   return true;
 }
 

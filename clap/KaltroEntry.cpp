@@ -6,10 +6,7 @@
 #include <cstring>
 
 #include "KaltroClap.h"
-#include "kaltro/version.h"
-
-#define KALTRO_TEXT(x) #x
-#define KALTRO_VERSION_TEXT(a, b, c) KALTRO_TEXT(a) "." KALTRO_TEXT(b) "." KALTRO_TEXT(c)
+#include "kaltro/identity.h"
 
 namespace {
 
@@ -39,17 +36,17 @@ const void* getFactory(const char* id) {
 
 }  // namespace
 
-// The id is what hosts save sessions under: it never changes.
+// The id is what hosts save sessions under.
 const clap_plugin_descriptor kKaltroDescriptor = {
     CLAP_VERSION_INIT,
-    "com.quillmarsh.kaltro",
-    "Kaltro",
-    "quillmarsh",
+    kaltro::kClapId,
+    kaltro::kEffectName,
+    kaltro::kVendorName,
     "",
     "",
     "",
-    KALTRO_VERSION_TEXT(KALTRO_VERSION_MAJOR, KALTRO_VERSION_MINOR, KALTRO_VERSION_PATCH),
-    "A resonant filter whose three coupled sections saturate softly",
+    kaltro::kVersionText,
+    kaltro::kDescription,
     features,
 };
 

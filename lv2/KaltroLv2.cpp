@@ -4,12 +4,13 @@
 
 #include <new>
 
+#include "kaltro/identity.h"
 #include "kaltro/params.h"
 #include "kaltro/stereo_path.h"
 
 namespace {
 
-constexpr const char* kUri = "urn:quillmarsh:lv2:kaltro";
+constexpr const char* kUri = kaltro::kLv2Uri;
 
 // The port indices of kaltro.ttl.
 enum Port : uint32_t { kInLeft, kInRight, kOutLeft, kOutRight, kFreq, kReso, kOutput, kNumPorts };

@@ -5,13 +5,10 @@
 #include "KaltroController.h"
 #include "KaltroIds.h"
 #include "KaltroProcessor.h"
-#include "kaltro/version.h"
+#include "kaltro/identity.h"
 #include "vst3/module_entry.h"
 
 namespace {
-
-#define KALTRO_STRINGIFY(x) #x
-#define KALTRO_VERSION_TEXT(a, b, c) KALTRO_STRINGIFY(a) "." KALTRO_STRINGIFY(b) "." KALTRO_STRINGIFY(c)
 
 template <class Object>
 vst3::Unknown* create() {
@@ -23,15 +20,17 @@ vst3::Unknown* create() {
 }
 
 const vst3::ClassEntry kClasses[] = {
-    {&kKaltroProcessorId, "Audio Module Class", "Kaltro", V3_DISTRIBUTABLE, "Fx|Filter", &create<KaltroProcessor>},
-    {&kKaltroControllerId, "Component Controller Class", "Kaltro Controller", 0, "", &create<KaltroController>},
+    {&kKaltroProcessorId, "Audio Module Class", kaltro::kEffectName, V3_DISTRIBUTABLE, "Fx|Filter",
+     &create<KaltroProcessor>},
+    {&kKaltroControllerId, "Component Controller Class", kaltro::kVst3ControllerName, 0, "",
+     &create<KaltroController>},
 };
 
 const vst3::FactoryDescription kDescription = {
-    "quillmarsh",
+    kaltro::kVendorName,
     "",
     "",
-    KALTRO_VERSION_TEXT(KALTRO_VERSION_MAJOR, KALTRO_VERSION_MINOR, KALTRO_VERSION_PATCH),
+    kaltro::kVersionText,
     kClasses,
     sizeof kClasses / sizeof kClasses[0],
 };

@@ -1,19 +1,16 @@
-// Kaltro's two class ids, and the VST 2 plug-in's id they come from. Hosts
-// store class ids in their projects, and find the VST 3 plug-in that takes
-// a VST 2 plug-in's place by the ids derived from that plug-in's unique id
-// and name: "VST" (controller: "VSE"), the unique id, then the first nine
-// bytes of the name in lower case, zero-padded. Written as four 32-bit
-// words, so that the text form is the same in every build:
-//   processor:  'V' 'S' 'T' 'k' | 'a' 'l' 't' 'k' | 'a' 'l' 't' 'r' | 'o' 0 0 0
-//   controller: 'V' 'S' 'E' 'k' | ...
+// Kaltro's two class ids and the VST 2 plug-in's id, in the forms the VST 3
+// interface takes them (kaltro/identity.h tells where they come from).
 #pragma once
 
 #include <travesty/base.h>
 
 #include <cstdint>
 
-// The VST 2 plug-in's unique id, 'kalt'.
-inline constexpr uint32_t kKaltroVst2Id = 0x6B616C74;
+#include "kaltro/identity.h"
 
-inline constexpr v3_tuid kKaltroProcessorId = V3_ID(0x5653546B, 0x616C746B, 0x616C7472, 0x6F000000);
-inline constexpr v3_tuid kKaltroControllerId = V3_ID(0x5653456B, 0x616C746B, 0x616C7472, 0x6F000000);
+inline constexpr uint32_t kKaltroVst2Id = kaltro::kVst2UniqueId;
+
+inline constexpr v3_tuid kKaltroProcessorId = V3_ID(kaltro::kVst3ProcessorId[0], kaltro::kVst3ProcessorId[1],
+                                                     kaltro::kVst3ProcessorId[2], kaltro::kVst3ProcessorId[3]);
+inline constexpr v3_tuid kKaltroControllerId = V3_ID(kaltro::kVst3ControllerId[0], kaltro::kVst3ControllerId[1],
+                                                      kaltro::kVst3ControllerId[2], kaltro::kVst3ControllerId[3]);

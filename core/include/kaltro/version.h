@@ -5,7 +5,14 @@
 #define KALTRO_VERSION_MINOR 0
 #define KALTRO_VERSION_PATCH 0
 
+#define KALTRO_TEXT_OF(x) #x
+#define KALTRO_VERSION_TEXT_OF(a, b, c) KALTRO_TEXT_OF(a) "." KALTRO_TEXT_OF(b) "." KALTRO_TEXT_OF(c)
+
 namespace kaltro {
+
+// "major.minor.patch", as VST 3 and CLAP hosts show it.
+inline constexpr const char* kVersionText =
+    KALTRO_VERSION_TEXT_OF(KALTRO_VERSION_MAJOR, KALTRO_VERSION_MINOR, KALTRO_VERSION_PATCH);
 
 // The vendor version hosts show: major * 1000 + minor * 100 + patch.
 inline constexpr int kVendorVersion =
