@@ -8,12 +8,12 @@
 
 namespace au_test {
 
-const ausdk::host::ComponentBundle& Bundle() {
-  static const ausdk::host::ComponentBundle bundle(KALTRO_AU_BUNDLE);
+const auhost::ComponentBundle& Bundle() {
+  static const auhost::ComponentBundle bundle(KALTRO_AU_BUNDLE);
   return bundle;
 }
 
-const ausdk::host::AudioComponentRegistration& Component() { return Bundle().Components().at(0); }
+const auhost::AudioComponentRegistration& Component() { return Bundle().Components().at(0); }
 
 float Unit::Parameter(AudioUnitParameterID id) const {
   float value = -1.0f;

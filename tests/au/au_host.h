@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "auhost/ComponentBundle.h"
+#include "auhost/OpenUnit.h"
 #include "ausdk/AudioUnitCalls.h"
-#include "ausdk/host/ComponentBundle.h"
-#include "ausdk/host/OpenUnit.h"
 
 namespace au_test {
 
-const ausdk::host::ComponentBundle& Bundle();
-const ausdk::host::AudioComponentRegistration& Component();
+const auhost::ComponentBundle& Bundle();
+const auhost::AudioComponentRegistration& Component();
 
 using Channels = std::vector<std::vector<float>>;
 
 // The unit under test, opened through the bundle's registration.
-class Unit : public ausdk::host::OpenUnit {
+class Unit : public auhost::OpenUnit {
  public:
   Unit() : OpenUnit(Component()) {}  // throws if the unit does not open
 

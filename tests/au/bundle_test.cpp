@@ -49,7 +49,7 @@ TEST(KaltroBundle, RegistrationMatchesWhatTheUnitReports) {
     const char* key;
   } cases[] = {{"type"}, {"subtype"}, {"manufacturer"}};
   for (const Case& c : cases) {
-    const std::int64_t code = static_cast<std::int32_t>(ausdk::host::FourCharCode(StringAt(entry, c.key)));
+    const std::int64_t code = static_cast<std::int32_t>(auhost::FourCharCode(StringAt(entry, c.key)));
     ASSERT_NE(nullptr, state->Find(c.key)) << c.key;
     EXPECT_EQ(code, *state->Find(c.key)->AsInteger()) << c.key;
   }

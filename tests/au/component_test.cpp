@@ -19,7 +19,7 @@ namespace {
 
 TEST(KaltroComponent, OpensWithTheDefaultParametersAndCloses) {
   AudioComponentInstance instance = nullptr;
-  ASSERT_EQ(noErr, ausdk::host::AudioComponentInstanceNew(Component(), &instance));
+  ASSERT_EQ(noErr, auhost::AudioComponentInstanceNew(Component(), &instance));
   ASSERT_NE(nullptr, instance->storage);
   for (const auto& [id, value] : {std::pair{0u, 0.5f}, {1u, 0.5f}, {2u, 1.0f}}) {
     float got = -1.0f;
@@ -43,9 +43,9 @@ TEST(KaltroComponent, OpensFromManyThreadsAtOnce) {
       for (int i = 0; i < kOpensEach; ++i) {
         AudioComponentInstance instance = nullptr;
         float freq = 0.0f;
-        if (ausdk::host::AudioComponentInstanceNew(Component(), &instance) != noErr ||
+        if (auhost::AudioComponentInstanceNew(Component(), &instance) != noErr ||
             AudioUnitGetParameter(instance, 0, kAudioUnitScope_Global, 0, &freq) != noErr || freq != 0.5f ||
-            ausdk::host::AudioComponentInstanceDispose(instance) != noErr) {
+            auhost::AudioComponentInstanceDispose(instance) != noErr) {
           ++failures[t];
         }
       }

@@ -9,7 +9,7 @@
 namespace auval {
 namespace {
 
-double OpenMilliseconds(const ausdk::host::AudioComponentRegistration& component) {
+double OpenMilliseconds(const auhost::AudioComponentRegistration& component) {
   const auto start = std::chrono::steady_clock::now();
   { Instance instance(component); }
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

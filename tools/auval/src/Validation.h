@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "auhost/ComponentBundle.h"
+#include "auhost/OpenUnit.h"
 #include "ausdk/AudioUnitCalls.h"
-#include "ausdk/host/ComponentBundle.h"
-#include "ausdk/host/OpenUnit.h"
 
 namespace auval {
 
@@ -35,7 +35,7 @@ class NullBufferList {
 };
 
 // An open instance, closed when it goes.
-class Instance : public ausdk::host::OpenUnit {
+class Instance : public auhost::OpenUnit {
  public:
   using OpenUnit::OpenUnit;
 
@@ -51,7 +51,7 @@ class Instance : public ausdk::host::OpenUnit {
 };
 
 struct Context {
-  const ausdk::host::AudioComponentRegistration& component;
+  const auhost::AudioComponentRegistration& component;
 };
 
 struct Phase {

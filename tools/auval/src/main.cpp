@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const ausdk::host::ComponentBundle bundle(argv[1]);
+    const auhost::ComponentBundle bundle(argv[1]);
     const auto& component = bundle.Components().at(0);
     std::printf("Validating %s %s %s \"%s\" in %s\n", auval::FourChars(component.description.componentType).c_str(),
                 auval::FourChars(component.description.componentSubType).c_str(),

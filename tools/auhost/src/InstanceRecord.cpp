@@ -2,7 +2,7 @@
 
 #include "plugin_guard/crash_report.h"
 
-namespace ausdk::host {
+namespace auhost {
 namespace {
 
 struct MarkingRecord {
@@ -57,4 +57,4 @@ void DeleteInstanceRecord(ComponentInstanceRecord* instance) {
   }
 }
 
-}  // namespace ausdk::host
+}  // namespace auhost

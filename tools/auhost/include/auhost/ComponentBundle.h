@@ -9,7 +9,7 @@
 #include "ausdk/AUComponent.h"
 #include "ausdk/PropertyList.h"
 
-namespace ausdk::host {
+namespace auhost {
 
 // One entry of the bundle's AudioComponents list.
 struct AudioComponentRegistration {
@@ -31,11 +31,11 @@ class ComponentBundle {
   ComponentBundle& operator=(const ComponentBundle&) = delete;
   ~ComponentBundle();
 
-  const PropertyList& InfoPlist() const { return mInfo; }
+  const ausdk::PropertyList& InfoPlist() const { return mInfo; }
   const std::vector<AudioComponentRegistration>& Components() const { return mComponents; }
 
  private:
-  PropertyList mInfo = PropertyList::Dictionary();
+  ausdk::PropertyList mInfo = ausdk::PropertyList::Dictionary();
   std::vector<AudioComponentRegistration> mComponents;
   void* mLibrary = nullptr;
 };
@@ -51,4 +51,4 @@ OSStatus AudioComponentInstanceNew(const AudioComponentRegistration& component,
 // Closes the unit and frees the instance record.
 OSStatus AudioComponentInstanceDispose(AudioComponentInstance instance);
 
-}  // namespace ausdk::host
+}  // namespace auhost

@@ -1,4 +1,4 @@
-#include "ausdk/host/ComponentBundle.h"
+#include "auhost/ComponentBundle.h"
 
 #include <dlfcn.h>
 
@@ -13,7 +13,11 @@
 #include "plugin_guard/binary_format.h"
 #include "plugin_guard/foreign_memory.h"
 
-namespace ausdk::host {
+namespace auhost {
+
+using ausdk::PropertyList;
+using ausdk::ReadPropertyListXML;
+
 namespace {
 
 std::string ReadFile(const std::string& path) {
@@ -111,4 +115,4 @@ OSStatus AudioComponentInstanceDispose(AudioComponentInstance instance) {
   return result;
 }
 
-}  // namespace ausdk::host
+}  // namespace auhost

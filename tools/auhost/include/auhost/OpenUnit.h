@@ -2,10 +2,10 @@
 // entry, closed when it goes, with the typed property calls hosts repeat.
 #pragma once
 
+#include "auhost/ComponentBundle.h"
 #include "ausdk/AudioUnitCalls.h"
-#include "ausdk/host/ComponentBundle.h"
 
-namespace ausdk::host {
+namespace auhost {
 
 class OpenUnit {
  public:
@@ -38,4 +38,4 @@ class OpenUnit {
   AudioUnit mUnit = nullptr;
 };
 
-}  // namespace ausdk::host
+}  // namespace auhost

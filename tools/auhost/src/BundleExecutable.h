@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace ausdk::host {
+namespace auhost {
 
 // The real path of the file named by CFBundleExecutable (name) in
 // bundlePath/Contents/MacOS. Throws std::runtime_error, naming infoPath,
@@ -13,4 +13,4 @@ namespace ausdk::host {
 // bundle, and if it does not exist.
 std::string BundleExecutable(const std::string& bundlePath, const std::string& infoPath, const std::string& name);
 
-}  // namespace ausdk::host
+}  // namespace auhost

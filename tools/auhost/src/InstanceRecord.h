@@ -4,13 +4,13 @@
 // binary and the call it crashed in.
 #pragma once
 
-#include "ausdk/host/ComponentBundle.h"
+#include "auhost/ComponentBundle.h"
 
-namespace ausdk::host {
+namespace auhost {
 
 // Without crash reports, the plain record any host makes, with the unit's
 // own entry in it; callers may free that one with delete.
 ComponentInstanceRecord* NewInstanceRecord(const AudioComponentRegistration& component);
 void DeleteInstanceRecord(ComponentInstanceRecord* instance);
 
-}  // namespace ausdk::host
+}  // namespace auhost

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace ausdk::host {
+namespace auhost {
 namespace {
 
 // Throws what realpath says when the path does not resolve.
@@ -33,4 +33,4 @@ std::string BundleExecutable(const std::string& bundlePath, const std::string& i
   return binary;
 }
 
-}  // namespace ausdk::host
+}  // namespace auhost

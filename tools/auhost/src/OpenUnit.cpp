@@ -1,9 +1,9 @@
-#include "ausdk/host/OpenUnit.h"
+#include "auhost/OpenUnit.h"
 
 #include <stdexcept>
 #include <string>
 
-namespace ausdk::host {
+namespace auhost {
 
 OpenUnit::OpenUnit(const AudioComponentRegistration& component) {
   const OSStatus result = AudioComponentInstanceNew(component, &mUnit);
@@ -23,4 +23,4 @@ OSStatus OpenUnit::SetChannels(Float64 rate, UInt32 inputChannels, UInt32 output
   return Set(kAudioUnitProperty_StreamFormat, kAudioUnitScope_Output, 0, format);
 }
 
-}  // namespace ausdk::host
+}  // namespace auhost
