@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "au_kernels.h"
+#include "au_path.h"
 #include "form_path.h"
 #include "sine_floor.h"
 #include "vst_paths.h"
@@ -34,9 +34,9 @@ FormPath& clap() {
   return path;
 }
 
-AuKernels& au() {
-  static AuKernels kernels;
-  return kernels;
+AuPath& au() {
+  static AuPath path(KALTRO_AU_BUNDLE);
+  return path;
 }
 
 const Setting& setting(int index) { return index == 0 ? kDefault : kHighResonance; }
@@ -123,7 +123,7 @@ void Clap32(benchmark::State& state) {
 
 void Clap32VsVst2(benchmark::State& state) { againstVst2(state, clap()); }
 
-void AuKernelPair(benchmark::State& state) {
+void AuRender(benchmark::State& state) {
   againstFloor(state, [](const Setting& s, int slice) { au().run(s, slice); });
 }
 
@@ -141,7 +141,7 @@ BENCHMARK(Vst3_32)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512
 BENCHMARK(Vst3_32VsVst2)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
 BENCHMARK(Clap32)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
 BENCHMARK(Clap32VsVst2)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
-BENCHMARK(AuKernelPair)->ArgNames({"setting", "slice"})->Args({0, 512})->Args({1, 512})->UseManualTime();
+BENCHMARK(AuRender)->ArgNames({"setting", "slice"})->Args({0, 512})->Args({1, 512})->UseManualTime();
 BENCHMARK(Vst32Blocks)
     ->ArgNames({"setting", "block"})
     ->Args({0, 1})
@@ -185,8 +185,8 @@ class TargetReporter : public benchmark::ConsoleReporter {
         {"CLAP 32-bit, 512, high resonance", "Clap32/setting:1/block:512", 1.15},
         {"CLAP vs VST 2, 32-bit, 512, default", "Clap32VsVst2/setting:0/block:512", 0},
         {"CLAP vs VST 2, 32-bit, 512, high reso", "Clap32VsVst2/setting:1/block:512", 0},
-        {"AU kernel pair, 512, default", "AuKernelPair/setting:0/slice:512", 1.25},
-        {"AU kernel pair, 512, high resonance", "AuKernelPair/setting:1/slice:512", 1.25},
+        {"AU render, 512, default", "AuRender/setting:0/slice:512", 1.25},
+        {"AU render, 512, high resonance", "AuRender/setting:1/slice:512", 1.25},
         {"VST 32-bit, blocks of 8 vs 4096", "Vst32Blocks/setting:0/block:8", 1.10},
         {"VST 32-bit, blocks of 1 vs 4096", "Vst32Blocks/setting:0/block:1", 1.40},
     };
