@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench_input.h"
-#include "render_plugin.h"
+#include "formats/render_plugin.h"
 
 namespace kaltro_bench {
 

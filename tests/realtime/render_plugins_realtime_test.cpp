@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/render_plugin.h"
 #include "realtime_guard.h"
-#include "render_plugin.h"
 
 namespace {
 

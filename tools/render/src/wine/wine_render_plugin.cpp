@@ -1,0 +1,40 @@
+#include "wine/wine_render_plugin.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "plugin_guard/binary_format.h"
+#include "wine/remote_render_plugin.h"
+#include "wine/wine_host.h"
+
+namespace render {
+namespace {
+
+static_assert(kMaxBlockSize <= static_cast<int>(protocol::kMaxBlockFrames), "every block a render may ask for");
+
+std::string defaultHost(int bits) { return bits == 64 ? KALTRO_RENDER_HOST_WIN64 : KALTRO_RENDER_HOST_WIN32; }
+
+}  // namespace
+
+std::unique_ptr<RenderPlugin> loadPluginForRender(const Options& options, std::string& error) {
+  const int bits = options.wineBits ? *options.wineBits : plugin_guard::x86DllBits(options.plugin);
+  if (bits == 0) return loadRenderPlugin(options.plugin, options.seed, error);
+
+  namespace fs = std::filesystem;
+  std::error_code failed;
+  const std::string host = options.wineHost.empty() ? defaultHost(bits) : options.wineHost;
+  if (!fs::is_regular_file(host, failed)) {
+    error = "no render host at " + host + ": " + std::to_string(bits) + "-bit Windows plug-ins render in the win" +
+            std::to_string(bits) + " build's kaltro-renderhost.exe (cmake --preset win" + std::to_string(bits) +
+            " && cmake --build --preset win" + std::to_string(bits) + "), or the one --wine-host names";
+    return nullptr;
+  }
+  // Wine's drive Z: is the root of this file system.
+  const fs::path where = fs::absolute(options.plugin, failed).lexically_normal();
+  auto wine = WineHost::spawn(fs::absolute(host, failed).string(),
+                              {"Z:" + where.string(), std::to_string(options.seed)}, error);
+  if (!wine) return nullptr;
+  return RemoteRenderPlugin::connect(std::move(wine), error);
+}
+
+}  // namespace render
