@@ -1,17 +1,19 @@
 // Construction and the answers the effect gives about itself.
 #include "Kaltro.h"
 
-#include <string_view>
+#include <cstring>
 
 #include "kaltro/identity.h"
 #include "kaltro/params.h"
 #include "vst2/vst_strings.h"
 
-Kaltro::Kaltro(audioMasterCallback host) : AudioEffectX(host, 0, kaltro::kNumParams) {
-  kaltro::seed(stereo);
-  canDoSet.insert("plugAsChannelInsert");
-  canDoSet.insert("plugAsSend");
-  canDoSet.insert("x2in2out");
+namespace {
+
+const char* const kCanDo[] = {"plugAsChannelInsert", "plugAsSend", "x2in2out"};
+
+}  // namespace
+
+Kaltro::Kaltro(audioMasterCallback host) noexcept : AudioEffectX(host, 0, kaltro::kNumParams) {
   setNumInputs(2);
   setNumOutputs(2);
   setUniqueID(static_cast<int32_t>(kaltro::kVst2UniqueId));
@@ -20,8 +22,6 @@ Kaltro::Kaltro(audioMasterCallback host) : AudioEffectX(host, 0, kaltro::kNumPar
   programsAreChunks();
   vst_strncpy(programName, "Default", kVstMaxProgNameLen);
 }
-
-Kaltro::~Kaltro() = default;
 
 bool Kaltro::getEffectName(char* name) {
   vst_strncpy(name, kaltro::kEffectName, kVstMaxEffectNameLen);
@@ -44,9 +44,16 @@ int32_t Kaltro::getPlugCategory() { return kPlugCategEffect; }
 
 // Exact, case-sensitive match; never "don't know".
 int32_t Kaltro::canDo(char* text) {
-  return text && canDoSet.find(std::string_view(text)) != canDoSet.end() ? 1 : -1;
+  if (text)
+    for (const char* can : kCanDo)
+      if (std::strcmp(text, can) == 0) return 1;
+  return -1;
 }
 
 void Kaltro::setProgramName(char* name) { vst_strncpy(programName, name, kVstMaxProgNameLen); }
 
 void Kaltro::getProgramName(char* name) { vst_strncpy(name, programName, kVstMaxProgNameLen); }
+
+// The host's rate is a float here; one the effect refuses is ignored, as
+// this call has no answer.
+void Kaltro::setSampleRate(float rate) { effect.setSampleRate(rate); }

@@ -1,18 +1,14 @@
 // Kaltro as a VST 2.4 effect: stereo in, stereo out, three parameters.
 #pragma once
 
-#include <atomic>
-#include <set>
-#include <string>
-
 #include "ChunkBlocks.h"
-#include "kaltro/stereo_path.h"
+#include "kaltro/stereo_effect.h"
 #include "vst2/audioeffectx.h"
 
 class Kaltro : public AudioEffectX {
  public:
-  explicit Kaltro(audioMasterCallback host);
-  ~Kaltro() override;
+  // Cannot throw; seeds the noise as kaltro::StereoEffect does.
+  explicit Kaltro(audioMasterCallback host) noexcept;
 
   // [audio thread]
   void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
@@ -30,6 +26,7 @@ class Kaltro : public AudioEffectX {
   int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;
 
   // [host main thread]
+  void setSampleRate(float rate) override;
   bool getEffectName(char* name) override;
   bool getVendorString(char* text) override;
   bool getProductString(char* text) override;
@@ -41,17 +38,8 @@ class Kaltro : public AudioEffectX {
   template <typename Sample>
   void processStereo(Sample** inputs, Sample** outputs, int32_t sampleFrames);
 
-  std::atomic<float>* parameter(int32_t index);
-
   char programName[kVstMaxProgNameLen + 1];
-  std::set<std::string, std::less<>> canDoSet;
-  // Written by host threads, read once per processing call.
-  std::atomic<float> A{0.5f};
-  std::atomic<float> B{0.5f};
-  std::atomic<float> C{1.0f};
-  // The processing path's own state: both filter channels, the shared
-  // smoother and both dither states.
-  kaltro::StereoPath stereo;
+  kaltro::StereoEffect effect;
   // The blocks getChunk has handed out that a host may still be reading.
   ChunkBlocks chunks;
 };

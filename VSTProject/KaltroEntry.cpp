@@ -3,10 +3,5 @@
 #include "Kaltro.h"
 #include "vst2/plugin_main.h"
 
-AudioEffect* createEffectInstance(audioMasterCallback host) {
-  try {
-    return new Kaltro(host);
-  } catch (...) {  // nothing may escape into the host
-    return nullptr;
-  }
-}
+// Null when memory runs out; the construction cannot throw.
+AudioEffect* createEffectInstance(audioMasterCallback host) { return new (std::nothrow) Kaltro(host); }

@@ -1,15 +1,11 @@
-// Both precisions run the core's stereo loop on the effect's own state.
+// Both precisions run the effect's stereo loop at the values in force.
 #include "Kaltro.h"
 
 template <typename Sample>
 void Kaltro::processStereo(Sample** inputs, Sample** outputs, int32_t sampleFrames) {
-  // The rate is the host's as this layer holds it, a float.
-  const float rate = getSampleRate();
   const bool buffers = inputs && outputs;
-  kaltro::processStereo<Sample>(stereo, buffers ? inputs[0] : nullptr, buffers ? inputs[1] : nullptr,
-                                buffers ? outputs[0] : nullptr, buffers ? outputs[1] : nullptr, sampleFrames,
-                                A.load(std::memory_order_relaxed), B.load(std::memory_order_relaxed),
-                                C.load(std::memory_order_relaxed), rate);
+  effect.process<Sample>(buffers ? inputs[0] : nullptr, buffers ? inputs[1] : nullptr,
+                         buffers ? outputs[0] : nullptr, buffers ? outputs[1] : nullptr, sampleFrames);
 }
 
 void Kaltro::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {

@@ -4,7 +4,7 @@
 
 #include "EventPoints.h"
 #include "KaltroClap.h"
-#include "vst2/parameter_text.h"
+#include "kaltro/parameter_text.h"
 
 namespace {
 
@@ -32,15 +32,15 @@ bool paramValue(const clap_plugin* plugin, clap_id id, double* value) {
 
 bool valueToText(const clap_plugin*, clap_id id, double value, char* display, uint32_t size) {
   if (id >= static_cast<clap_id>(kaltro::kNumParams) || !display || size == 0) return false;
-  ParameterText text;
-  displayText(static_cast<float>(value), text);
+  kaltro::ParameterText text;
+  kaltro::displayText(static_cast<float>(value), text);
   std::snprintf(display, size, "%s", text);
   return true;
 }
 
 bool textToValue(const clap_plugin*, clap_id id, const char* display, double* value) {
   if (id >= static_cast<clap_id>(kaltro::kNumParams) || !value) return false;
-  return valueOfText(display, *value);
+  return kaltro::valueOfText(display, *value);
 }
 
 // Outside processing, each parameter takes its last value in the list.

@@ -2,7 +2,8 @@
 
 #include "KaltroState.h"
 #include "kaltro/float_environment.h"
-#include "vst2/parameter_text.h"
+#include "kaltro/parameter_text.h"
+#include "kaltro/unit_pin.h"
 #include "vst3/utf16_text.h"
 
 namespace {
@@ -93,8 +94,8 @@ v3_result KaltroController::parameterInfo(int32_t index, v3_param_info* info) co
 // The processor runs on the value as a float, so that is what is shown.
 v3_result KaltroController::stringForValue(v3_param_id id, double normalized, int16_t* text) const {
   if (!text || !isParameter(id)) return V3_INVALID_ARG;
-  ParameterText display;
-  displayText(static_cast<float>(normalized), display);
+  kaltro::ParameterText display;
+  kaltro::displayText(static_cast<float>(normalized), display);
   vst3::toUtf16(display, text, kStringUnits);
   return V3_OK;
 }
@@ -103,7 +104,7 @@ v3_result KaltroController::valueForString(v3_param_id id, const int16_t* text, 
   if (!normalized || !isParameter(id)) return V3_INVALID_ARG;
   char ascii[kStringUnits];
   double value = 0.0;
-  if (!vst3::fromUtf16Ascii(text, kStringUnits, ascii) || !valueOfText(ascii, value)) return V3_FALSE;
+  if (!vst3::fromUtf16Ascii(text, kStringUnits, ascii) || !kaltro::valueOfText(ascii, value)) return V3_FALSE;
   *normalized = value;
   return V3_OK;
 }
@@ -115,7 +116,6 @@ double KaltroController::parameterNormalized(v3_param_id id) const {
 // Values outside [0, 1] are pinned into it; a NaN is refused.
 v3_result KaltroController::setParameterNormalized(v3_param_id id, double normalized) {
   if (!isParameter(id) || normalized != normalized) return V3_INVALID_ARG;
-  const double pinned = normalized < 0.0 ? 0.0 : normalized > 1.0 ? 1.0 : normalized;
-  values[id].store(pinned, std::memory_order_relaxed);
+  values[id].store(kaltro::pinnedToUnit(normalized), std::memory_order_relaxed);
   return V3_OK;
 }

@@ -1,5 +1,5 @@
-// float2string with any float bit pattern and any limit from -8 to 256, and
-// the parameter display with any stored value at any index. The text goes
+// The core's formatValue with any float bit pattern and any limit from -8 to
+// 256, and the VST 2 parameter display with any stored value at any index. The text goes
 // into a buffer of exactly limit + 1 bytes, so a write past it is caught;
 // what it holds is checked against the C library's exact decimal expansion
 // of the value: a sign for negatives, every integer digit, and fraction
@@ -14,13 +14,13 @@
 
 #include "fuzz_effect.h"
 #include "fuzz_input.h"
-#include "vst2/vst_strings.h"
+#include "kaltro/parameter_text.h"
 
 namespace {
 
 std::string cut(const char* text, int32_t maxLen) { return std::string(text).substr(0, maxLen); }
 
-// What float2string(value, text, maxLen) must write, for maxLen >= 0.
+// What formatValue(value, text, maxLen) must write, for maxLen >= 0.
 std::string expectedText(float value, int32_t maxLen) {
   if (std::isnan(value)) return cut("NaN", maxLen);
   if (std::isinf(value)) return cut(value < 0 ? "-Inf" : "Inf", maxLen);
@@ -40,7 +40,7 @@ void checkFormat(float value, int32_t maxLen, std::uint8_t fill) {
   const std::size_t size = maxLen >= 0 ? static_cast<std::size_t>(maxLen) + 1 : 1;
   std::vector<char> buffer(size, static_cast<char>(fill | 1));
   const std::vector<char> before = buffer;
-  float2string(value, buffer.data(), maxLen);
+  kaltro::formatValue(value, buffer.data(), maxLen);
   if (maxLen < 0) {
     FUZZ_CHECK(buffer == before);  // refused, not written
     return;
@@ -49,7 +49,7 @@ void checkFormat(float value, int32_t maxLen, std::uint8_t fill) {
   const std::string got = buffer.data();
   const std::string expected = expectedText(value, maxLen);
   if (got != expected) {
-    std::fprintf(stderr, "float2string(%a, %d) gave \"%s\", not \"%s\"\n", static_cast<double>(value), maxLen,
+    std::fprintf(stderr, "formatValue(%a, %d) gave \"%s\", not \"%s\"\n", static_cast<double>(value), maxLen,
                      got.c_str(), expected.c_str());
     std::abort();
   }

@@ -22,7 +22,7 @@
 // - an offset below 0 reads as 0, one beyond the block's last frame as that
 //   frame (0 in an empty block), one below its parameter's previous point's
 //   as that point's: a parameter never goes back in time;
-// - a value outside [0, 1] is pinned into it; a NaN value is ignored;
+// - a NaN value is ignored; any other is pinned into [0, 1] (kaltro/unit_pin.h);
 // - a point that leaves every value as it was does not split the block;
 // - an empty block has one stretch, of no frames, with the values after it.
 #pragma once
@@ -32,6 +32,7 @@
 #include <cstring>
 
 #include "kaltro/params.h"
+#include "kaltro/unit_pin.h"
 
 namespace kaltro {
 
@@ -138,7 +139,7 @@ class BlockSplit {
         if (offset < lastOffset) offset = lastOffset;
         lastOffset = offset;
         peekOffset = offset;
-        peekValue = value < 0.0 ? 0.0f : value > 1.0 ? 1.0f : static_cast<float>(value);
+        peekValue = static_cast<float>(pinnedToUnit(value));
         peeked = true;
       }
     }
