@@ -54,7 +54,7 @@ constexpr v3_edit_controller_cpp kVtable = {
 
 }  // namespace
 
-KaltroController::KaltroController() : editController{&kVtable, this} {
+KaltroController::KaltroController() noexcept : editController{&kVtable, this} {
   for (int i = 0; i < kaltro::kNumParams; ++i) values[i].store(kaltro::kParamTable[i].defaultValue);
 }
 
@@ -69,9 +69,11 @@ vst3::Facet* KaltroController::facetFor(const v3_tuid iid) {
 // are widened to doubles in the defined environment: under the host's
 // denormals-are-zero the conversion would give 0 for a subnormal.
 v3_result KaltroController::setComponentState(v3_bstream** stream) {
-  float restored[kaltro::kNumParams];
-  const v3_result read = readState(stream, restored);
+  unsigned char chunk[kaltro::kStateChunkSize];
+  const v3_result read = readState(stream, chunk);
   if (read != V3_OK) return read;
+  float restored[kaltro::kNumParams];
+  kaltro::readStateChunk(chunk, restored);
   const kaltro::ScopedFloatEnvironment exact(kaltro::Subnormals::Kept);
   for (int i = 0; i < kaltro::kNumParams; ++i) values[i].store(restored[i], std::memory_order_relaxed);
   return V3_OK;
@@ -113,7 +115,7 @@ double KaltroController::parameterNormalized(v3_param_id id) const {
   return isParameter(id) ? values[id].load(std::memory_order_relaxed) : 0.0;
 }
 
-// Values outside [0, 1] are pinned into it; a NaN is refused.
+// A NaN is refused; any other value is pinned into [0, 1].
 v3_result KaltroController::setParameterNormalized(v3_param_id id, double normalized) {
   if (!isParameter(id) || normalized != normalized) return V3_INVALID_ARG;
   values[id].store(kaltro::pinnedToUnit(normalized), std::memory_order_relaxed);

@@ -12,7 +12,7 @@
 
 class KaltroController final : public vst3::Unknown {
  public:
-  KaltroController();
+  KaltroController() noexcept;
 
   // [host main thread]
   v3_result setComponentState(v3_bstream** stream);

@@ -10,14 +10,9 @@
 
 namespace {
 
+// Null when memory runs out; the constructions cannot throw.
 template <class Object>
-vst3::Unknown* create() {
-  try {
-    return new Object;
-  } catch (...) {  // nothing may escape into the host
-    return nullptr;
-  }
-}
+vst3::Unknown* create() { return new (std::nothrow) Object; }
 
 const vst3::ClassEntry kClasses[] = {
     {&kKaltroProcessorId, "Audio Module Class", kaltro::kEffectName, V3_DISTRIBUTABLE, "Fx|Filter",
