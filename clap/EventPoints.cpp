@@ -11,7 +11,7 @@ bool EventPoints::next(int32_t& offset, double& value) {
     // An offset past any block reads as the block's last frame anyway.
     offset = h->time > INT32_MAX ? INT32_MAX : static_cast<int32_t>(h->time);
     value = e->value;
-    given = true;
+    seen = true;
     return true;
   }
   return false;

@@ -18,13 +18,14 @@ struct EventPoints {
   uint32_t count = 0;
   uint32_t nextEvent = 0;
   clap_id id = 0;
-  // Whether the list held a value for the parameter.
-  bool given = false;
+  bool seen = false;
 
   bool next(int32_t& offset, double& value);
+  // Whether the list held a value event for the parameter.
+  bool given() const { return seen; }
 };
 
 // A CLAP value event holds from its time on.
-using EventSplit = kaltro::BlockSplit<EventPoints, kaltro::PointValue::AppliesFrom>;
+inline constexpr kaltro::PointValue kEventValue = kaltro::PointValue::AppliesFrom;
 
 void pointsOf(const clap_input_events* events, EventPoints (&points)[kaltro::kNumParams]);

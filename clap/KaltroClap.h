@@ -1,5 +1,5 @@
-// Kaltro as a CLAP plug-in: one instance, its host-facing tables and the
-// state they share.
+// Kaltro as a CLAP plug-in: one instance, holding the core's effect, and its
+// host-facing tables.
 #pragma once
 
 #include <clap/ext/audio-ports.h>
@@ -8,28 +8,20 @@
 #include <clap/ext/state.h>
 #include <clap/plugin.h>
 
-#include <atomic>
-
-#include "kaltro/params.h"
-#include "kaltro/stereo_path.h"
+#include "kaltro/stereo_effect.h"
 
 struct KaltroClap {
   clap_plugin plugin;
-  // Written by the host's threads (state, flush) and at the end of each
-  // block (its events), read at the start of each block.
-  std::atomic<float> values[kaltro::kNumParams];
-  // The host's rate as a float, as the VST 2 form holds it.
-  std::atomic<float> sampleRate{44100.0f};
-  // The audio thread's; activate resets it while the host is not processing.
-  kaltro::StereoPath stereo;
+  kaltro::StereoEffect effect;
 };
 
-inline KaltroClap& kaltroOf(const clap_plugin* plugin) { return *static_cast<KaltroClap*>(plugin->plugin_data); }
+inline kaltro::StereoEffect& effectOf(const clap_plugin* plugin) {
+  return static_cast<KaltroClap*>(plugin->plugin_data)->effect;
+}
 
 extern const clap_plugin_descriptor kKaltroDescriptor;
 
-// Seeds both dither states (left, then right) and zeroes the filter, as the
-// VST 2 effect's construction does.
+// A new instance, or null when memory runs out.
 const clap_plugin* createKaltro();
 
 // [audio thread]

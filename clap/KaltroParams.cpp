@@ -26,7 +26,7 @@ bool paramInfo(const clap_plugin*, uint32_t index, clap_param_info* info) {
 
 bool paramValue(const clap_plugin* plugin, clap_id id, double* value) {
   if (id >= static_cast<clap_id>(kaltro::kNumParams) || !value) return false;
-  *value = kaltroOf(plugin).values[id].load(std::memory_order_relaxed);
+  *value = effectOf(plugin).value(static_cast<int>(id));
   return true;
 }
 
@@ -45,15 +45,9 @@ bool textToValue(const clap_plugin*, clap_id id, const char* display, double* va
 
 // Outside processing, each parameter takes its last value in the list.
 void flush(const clap_plugin* plugin, const clap_input_events* in, const clap_output_events*) {
-  KaltroClap& k = kaltroOf(plugin);
-  float before[kaltro::kNumParams];
-  for (int i = 0; i < kaltro::kNumParams; ++i) before[i] = k.values[i].load(std::memory_order_relaxed);
   EventPoints points[kaltro::kNumParams];
   pointsOf(in, points);
-  EventSplit split(points, 0, before);
-  split.skipToEnd();
-  for (int i = 0; i < kaltro::kNumParams; ++i)
-    if (points[i].given) k.values[i].store(split.valueAfter(i), std::memory_order_relaxed);
+  effectOf(plugin).takeValues<kEventValue>(points, 0);
 }
 
 }  // namespace

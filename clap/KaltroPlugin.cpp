@@ -1,5 +1,5 @@
-#include <cmath>
 #include <cstring>
+#include <new>
 
 #include "KaltroClap.h"
 
@@ -7,14 +7,13 @@ namespace {
 
 bool init(const clap_plugin*) { return true; }
 
-void destroy(const clap_plugin* plugin) { delete &kaltroOf(plugin); }
+void destroy(const clap_plugin* plugin) { delete static_cast<KaltroClap*>(plugin->plugin_data); }
 
+// A rate the effect refuses is refused.
 bool activate(const clap_plugin* plugin, double sampleRate, uint32_t, uint32_t) {
-  // A rate no host runs at is refused, as the VST 3 form refuses it.
-  if (!(sampleRate > 0.0) || !std::isfinite(sampleRate)) return false;
-  KaltroClap& k = kaltroOf(plugin);
-  k.sampleRate.store(static_cast<float>(sampleRate), std::memory_order_relaxed);
-  kaltro::startAgain(k.stereo);
+  kaltro::StereoEffect& effect = effectOf(plugin);
+  if (!effect.setSampleRate(sampleRate)) return false;
+  effect.startAgain();
   return true;
 }
 
@@ -22,7 +21,7 @@ void deactivate(const clap_plugin*) {}
 bool startProcessing(const clap_plugin*) { return true; }
 void stopProcessing(const clap_plugin*) {}
 
-void reset(const clap_plugin* plugin) { kaltro::startAgain(kaltroOf(plugin).stereo); }
+void reset(const clap_plugin* plugin) { effectOf(plugin).startAgain(); }
 
 const void* extension(const clap_plugin*, const char* id) {
   if (!id) return nullptr;
@@ -37,12 +36,11 @@ void onMainThread(const clap_plugin*) {}
 
 }  // namespace
 
+// The construction cannot throw.
 const clap_plugin* createKaltro() {
-  auto* k = new KaltroClap;
+  auto* k = new (std::nothrow) KaltroClap;
+  if (!k) return nullptr;
   k->plugin = {&kKaltroDescriptor, k,          init,    destroy,   activate, deactivate, startProcessing,
                stopProcessing,     reset,      processKaltro, extension, onMainThread};
-  for (int i = 0; i < kaltro::kNumParams; ++i)
-    k->values[i].store(kaltro::kParamTable[i].defaultValue, std::memory_order_relaxed);
-  kaltro::seed(k->stereo);
   return &k->plugin;
 }

@@ -1,17 +1,13 @@
 // The state is the VST 2 form's 12-byte chunk. Streams may move fewer bytes
 // than asked at a time; one that ends early or fails is refused.
 #include "KaltroClap.h"
-#include "kaltro/state_chunk.h"
 
 namespace {
 
 bool save(const clap_plugin* plugin, const clap_ostream* stream) {
   if (!stream || !stream->write) return false;
-  KaltroClap& k = kaltroOf(plugin);
-  float values[kaltro::kNumParams];
-  for (int i = 0; i < kaltro::kNumParams; ++i) values[i] = k.values[i].load(std::memory_order_relaxed);
   unsigned char bytes[kaltro::kStateChunkSize];
-  kaltro::writeStateChunk(values, bytes);
+  effectOf(plugin).saveState(bytes);
   for (uint64_t done = 0; done < sizeof bytes;) {
     const int64_t n = stream->write(stream, bytes + done, sizeof bytes - done);
     if (n <= 0 || static_cast<uint64_t>(n) > sizeof bytes - done) return false;
@@ -28,10 +24,7 @@ bool load(const clap_plugin* plugin, const clap_istream* stream) {
     if (n <= 0 || static_cast<uint64_t>(n) > sizeof bytes - done) return false;
     done += static_cast<uint64_t>(n);
   }
-  float values[kaltro::kNumParams];
-  kaltro::readStateChunk(bytes, values);
-  KaltroClap& k = kaltroOf(plugin);
-  for (int i = 0; i < kaltro::kNumParams; ++i) k.values[i].store(values[i], std::memory_order_relaxed);
+  effectOf(plugin).restoreState(bytes);
   return true;
 }
 
