@@ -1,41 +1,32 @@
-// Kaltro as an LV2 plug-in: the stereo loop of the VST form's 32-bit path,
-// driven by LV2 ports.
+// Kaltro as an LV2 plug-in: the core effect's 32-bit path, driven by LV2
+// ports.
 #include <lv2/core/lv2.h>
 
 #include <new>
 
 #include "kaltro/identity.h"
 #include "kaltro/params.h"
-#include "kaltro/stereo_path.h"
+#include "kaltro/stereo_effect.h"
 
 namespace {
-
-constexpr const char* kUri = kaltro::kLv2Uri;
 
 // The port indices of kaltro.ttl.
 enum Port : uint32_t { kInLeft, kInRight, kOutLeft, kOutRight, kFreq, kReso, kOutput, kNumPorts };
 
 struct KaltroLv2 {
-  // The rate a float holds, as the VST form reads it, so both sound alike.
-  float sampleRate = 44100.0f;
   const float* audioIn[2] = {nullptr, nullptr};
   float* audioOut[2] = {nullptr, nullptr};
   const float* control[kaltro::kNumParams] = {nullptr, nullptr, nullptr};
-  kaltro::StereoPath stereo;
+  kaltro::StereoEffect effect;
 };
 
-// A control port the host has not connected reads as its default.
-float controlValue(const KaltroLv2& k, int index) {
-  return k.control[index] ? *k.control[index] : kaltro::kParamTable[index].defaultValue;
-}
-
-// [instantiation thread] Seeds the noise and zeroes the filter, as the VST
-// effect's construction does.
+// [instantiation thread] Null for a rate the effect refuses, before any
+// effect is made (whose noise would draw from rand()), and when memory runs
+// out.
 LV2_Handle instantiate(const LV2_Descriptor*, double sampleRate, const char*, const LV2_Feature* const*) {
+  if (!kaltro::StereoEffect::acceptsSampleRate(sampleRate)) return nullptr;
   auto* k = new (std::nothrow) KaltroLv2;
-  if (!k) return nullptr;
-  k->sampleRate = static_cast<float>(sampleRate);
-  kaltro::seed(k->stereo);
+  if (k) k->effect.setSampleRate(sampleRate);
   return k;
 }
 
@@ -60,24 +51,25 @@ void connectPort(LV2_Handle instance, uint32_t port, void* data) {
   }
 }
 
-// [instantiation thread] A fresh start: the filter silent and the glide from
-// its initial values. The noise runs on, as it does across VST calls.
-void activate(LV2_Handle instance) { kaltro::startAgain(static_cast<KaltroLv2*>(instance)->stereo); }
+// [instantiation thread]
+void activate(LV2_Handle instance) { static_cast<KaltroLv2*>(instance)->effect.startAgain(); }
 
-// [audio thread] The controls are read once, at the start of the call.
+// [audio thread] The controls are read once, at the start of the call; one
+// the host has not connected reads as its default.
 void run(LV2_Handle instance, uint32_t sampleCount) {
   auto* k = static_cast<KaltroLv2*>(instance);
+  for (int i = 0; i < kaltro::kNumParams; ++i)
+    k->effect.setValue(i, k->control[i] ? *k->control[i] : kaltro::kParamTable[i].defaultValue);
   const auto frames = static_cast<int32_t>(sampleCount > INT32_MAX ? INT32_MAX : sampleCount);
-  kaltro::processStereo<float>(k->stereo, k->audioIn[0], k->audioIn[1], k->audioOut[0], k->audioOut[1], frames,
-                               controlValue(*k, kaltro::kParamA), controlValue(*k, kaltro::kParamB),
-                               controlValue(*k, kaltro::kParamC), k->sampleRate);
+  k->effect.process<float>(k->audioIn[0], k->audioIn[1], k->audioOut[0], k->audioOut[1], frames);
 }
 
 void cleanup(LV2_Handle instance) { delete static_cast<KaltroLv2*>(instance); }
 
 const void* extensionData(const char*) { return nullptr; }
 
-const LV2_Descriptor kDescriptor = {kUri, instantiate, connectPort, activate, run, nullptr, cleanup, extensionData};
+const LV2_Descriptor kDescriptor = {kaltro::kLv2Uri, instantiate, connectPort, activate, run, nullptr, cleanup,
+                                    extensionData};
 
 }  // namespace
 

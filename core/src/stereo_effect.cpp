@@ -9,8 +9,10 @@ StereoEffect::StereoEffect() noexcept {
   seed(path);
 }
 
+bool StereoEffect::acceptsSampleRate(double rate) { return rate > 0.0 && std::isfinite(rate); }
+
 bool StereoEffect::setSampleRate(double rate) {
-  if (!(rate > 0.0) || !std::isfinite(rate)) return false;
+  if (!acceptsSampleRate(rate)) return false;
   this->rate.store(static_cast<float>(rate), std::memory_order_relaxed);
   return true;
 }

@@ -31,6 +31,9 @@ class StereoEffect {
   // is refused, false, and the rate stays as it was. Held as a float, as the
   // VST 2 form has always held it: that is the rate the sound is defined at.
   bool setSampleRate(double rate);
+  // The rule setSampleRate applies, for a form that must refuse a rate
+  // before it makes an effect.
+  static bool acceptsSampleRate(double rate);
   float sampleRate() const { return rate.load(std::memory_order_relaxed); }
 
   // [any thread] The 12-byte chunk of kaltro/state_chunk.h; a restore pins.
