@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "loaded_plugin.h"
+#include "refused_sample_rates.h"
 #include "stereo_samples.h"
 
 namespace kaltro_test {
@@ -72,6 +73,23 @@ void expectReferenceBits(const std::vector<Call>& calls, unsigned generatorSeed)
   for (int ch = 0; ch < 2; ++ch) {
     EXPECT_EQ(0, std::memcmp(r32.out[ch].data(), f32.out[ch].data(), total * sizeof(float))) << "32-bit ch " << ch;
     EXPECT_EQ(0, std::memcmp(r64.out[ch].data(), f64.out[ch].data(), total * sizeof(double))) << "64-bit ch " << ch;
+  }
+}
+
+// effSetSampleRate has no answer: a rate no host runs at is ignored, and the
+// effect sounds at the rate it had.
+TEST(KaltroVstProcess, IgnoresARateThatIsNone) {
+  const std::vector<double> x = testSignal(700, 3);
+  for (double bad : kRefusedSampleRates) {
+    SCOPED_TRACE(bad);
+    SeededPair pair = createSeeded(31);
+    pair.effect->dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    pair.effect->dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(bad));
+    StereoSamples<float> got(x, x), want(x, x);
+    pair.effect->process(got.inputs, got.outputs, 700);
+    pair.reference.run(want.inputs, want.outputs, 700, 0.5f, 0.5f, 1.0f, 48000.0, true);
+    EXPECT_EQ(want.out[0], got.out[0]);
+    EXPECT_EQ(want.out[1], got.out[1]);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "built_vst_plugin.h"
 #include "clap_host.h"
 #include "reference_kaltro.h"
+#include "refused_sample_rates.h"
 #include "split_blocks.h"
 
 namespace claptest {
@@ -111,6 +112,20 @@ TEST(KaltroClapProcess, MatchesThePlainReferenceBitForBit) {
   }
 }
 
+// activate refuses a rate no host runs at, and the plug-in sounds at the
+// rate it had.
+TEST(KaltroClapProcess, RefusesARateThatIsNone) {
+  Seeded s(31);
+  ASSERT_TRUE(s.p);
+  activate(*s.p, 48000.0);
+  for (double bad : kaltro_test::kRefusedSampleRates) EXPECT_FALSE(s.p->plugin->activate(s.p->plugin, bad, 1, 512)) << bad;
+  const auto process = [&](const Block& block, auto& b) {
+    return processBlock(*s.p, block.frames, &b.inPort, &b.outPort, eventsOf(block.changes)) == CLAP_PROCESS_CONTINUE;
+  };
+  reference::expectSplitReferenceBits<Buffers>(s.reference, std::vector<Block>{{700, false, {}}}, 48000.0,
+                                               reference::Reading::HoldsFromItsFrame, process);
+}
+
 TEST(KaltroClapProcess, SplitsABlockWhereAValueChanges) {
   const std::vector<Block> blocks = {
       {512, false, {{0, 100, 0.8}, {0, 300, 0.2}, {1, 300, 0.9}, {2, 511, 0.5}}},
@@ -201,8 +216,6 @@ TEST(KaltroClapProcess, ActivationAndResetStartTheFilterAndGlideAgain) {
       EXPECT_EQ(r64.out[1], b64.out[1]);
     }
   }
-  auto p = createPlugin();
-  for (double rate : {0.0, -44100.0, std::nan(""), HUGE_VAL}) EXPECT_FALSE(p->plugin->activate(p->plugin, rate, 1, 512));
 }
 
 TEST(KaltroClapProcess, InPlaceGivesTheSameAsSeparateBuffers) {

@@ -6,6 +6,7 @@
 
 #include "lv2_instance.h"
 #include "reference_kaltro.h"
+#include "refused_sample_rates.h"
 
 namespace kaltro_test {
 namespace {
@@ -34,6 +35,20 @@ TEST(KaltroLv2, DescribesOnePlugin) {
   const LV2_Descriptor* d = kaltroDescriptor();
   EXPECT_STREQ("urn:quillmarsh:lv2:kaltro", d->URI);
   EXPECT_EQ(nullptr, d->extension_data("urn:example:anything"));
+}
+
+// instantiate makes no instance for a rate no host runs at, and draws
+// nothing from the C library's generator for it.
+TEST(KaltroLv2, MakesNoInstanceForARateThatIsNone) {
+  const LV2_Descriptor* d = kaltroDescriptor();
+  for (double bad : kRefusedSampleRates) {
+    SCOPED_TRACE(bad);
+    std::srand(5);
+    EXPECT_EQ(nullptr, d->instantiate(d, bad, "", nullptr));
+    const int next = std::rand();
+    std::srand(5);
+    EXPECT_EQ(std::rand(), next);
+  }
 }
 
 TEST(KaltroLv2, RunsTheVstSoundAndGlidesToChangedControls) {

@@ -14,6 +14,7 @@
 
 #include "built_vst_plugin.h"
 #include "reference_kaltro.h"
+#include "refused_sample_rates.h"
 #include "split_blocks.h"
 #include "vst3host/parameter_changes.h"
 #include "vst3host/memory_stream.h"
@@ -124,6 +125,23 @@ TEST(KaltroVst3Process, MatchesThePlainReferenceBitForBit) {
     SCOPED_TRACE(rate);
     expectReferenceBits(blocks, rate, 1234);
   }
+}
+
+// setupProcessing refuses a rate no host runs at, and the processor sounds
+// at the rate it had.
+TEST(KaltroVst3Process, RefusesARateThatIsNone) {
+  Seeded s(31);
+  ASSERT_TRUE(s.p);
+  setup(*s.p, 48000.0);
+  for (double bad : kaltro_test::kRefusedSampleRates) {
+    v3_process_setup refused{V3_REALTIME, V3_SAMPLE_32, 4096, bad};
+    EXPECT_EQ(V3_INVALID_ARG, s.p->audio->proc.setup_processing(s.p->audio.object, &refused)) << bad;
+  }
+  const auto process = [&](const Block& block, auto& b) {
+    return processBlock(*s.p, block.frames, block.doublePrecision, &b.inBus, &b.outBus, nullptr) == V3_OK;
+  };
+  reference::expectSplitReferenceBits<Buffers>(s.reference, std::vector<Block>{{700, false, {}}}, 48000.0,
+                                               reference::Reading::ReachedAtItsFrame, process);
 }
 
 // Ramps over the blocks: Freq up, Reso down, Output held.
