@@ -8,12 +8,17 @@
 #include <clap/ext/state.h>
 #include <clap/plugin.h>
 
+#include "clapplugin/event_points.h"
 #include "kaltro/stereo_effect.h"
 
 struct KaltroClap {
   clap_plugin plugin;
   kaltro::StereoEffect effect;
 };
+
+// A CLAP value event holds from its time on.
+inline constexpr kaltro::PointValue kEventValue = kaltro::PointValue::AppliesFrom;
+using ParameterEvents = clapplugin::ParameterEvents<kaltro::kNumParams>;
 
 inline kaltro::StereoEffect& effectOf(const clap_plugin* plugin) {
   return static_cast<KaltroClap*>(plugin->plugin_data)->effect;

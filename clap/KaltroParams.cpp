@@ -2,7 +2,6 @@
 // sends while not processing.
 #include <cstdio>
 
-#include "EventPoints.h"
 #include "KaltroClap.h"
 #include "kaltro/parameter_text.h"
 
@@ -45,9 +44,8 @@ bool textToValue(const clap_plugin*, clap_id id, const char* display, double* va
 
 // Outside processing, each parameter takes its last value in the list.
 void flush(const clap_plugin* plugin, const clap_input_events* in, const clap_output_events*) {
-  EventPoints points[kaltro::kNumParams];
-  pointsOf(in, points);
-  effectOf(plugin).takeValues<kEventValue>(points, 0);
+  ParameterEvents events(in);
+  effectOf(plugin).takeValues<kEventValue>(events.points, 0);
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST(KaltroClapProcess, InPlaceGivesTheSameAsSeparateBuffers) {
   EXPECT_EQ(separate.out[1], inPlace.in[1]);
 }
 
-// Events no host should send, each read as documented in clap/EventPoints.h
+// Events no host should send, each read as documented in clapplugin/event_points.h
 // and kaltro/block_split.h: the output equals that of the reading given.
 TEST(KaltroClapProcess, ReadsOddEventsAsDocumented) {
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -307,8 +307,9 @@ TEST(KaltroVst3Process, InPlaceGivesTheSameAsSeparateBuffers) {
   EXPECT_EQ(separate.out[1], inPlace.in[1]);
 }
 
-// Queues no host should send, each read as documented in ParameterTimeline.h:
-// the output equals that of the reading given.
+// Queues no host should send, each read as documented in
+// vst3/parameter_queues.h and kaltro/block_split.h: the output equals that
+// of the reading given.
 TEST(KaltroVst3Process, ReadsOddQueuesAsDocumented) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct {

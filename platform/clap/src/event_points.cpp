@@ -1,4 +1,6 @@
-#include "EventPoints.h"
+#include "clapplugin/event_points.h"
+
+namespace clapplugin {
 
 bool EventPoints::next(int32_t& offset, double& value) {
   while (nextEvent < count) {
@@ -17,8 +19,10 @@ bool EventPoints::next(int32_t& offset, double& value) {
   return false;
 }
 
-void pointsOf(const clap_input_events* events, EventPoints (&points)[kaltro::kNumParams]) {
+void findPoints(const clap_input_events* events, EventPoints* points, uint32_t count) {
   const bool usable = events && events->size && events->get;
-  const uint32_t count = usable ? events->size(events) : 0;
-  for (int p = 0; p < kaltro::kNumParams; ++p) points[p] = {events, count, 0, static_cast<clap_id>(p), false};
+  const uint32_t n = usable ? events->size(events) : 0;
+  for (uint32_t p = 0; p < count; ++p) points[p] = {events, n, 0, static_cast<clap_id>(p), false};
 }
+
+}  // namespace clapplugin
