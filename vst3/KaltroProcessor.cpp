@@ -1,4 +1,5 @@
-// The processor's life cycle, buses and state.
+// The processor's life cycle, state and rate; its buses are the stereo
+// effect's of our VST 3 layer.
 #include "KaltroProcessor.h"
 
 #include <cstring>
@@ -22,27 +23,11 @@ v3_result V3_API getControllerClassId(void*, v3_tuid classId) {
   return V3_OK;
 }
 v3_result V3_API setIoMode(void*, int32_t) { return V3_NOT_IMPLEMENTED; }
-int32_t V3_API getBusCount(void*, int32_t mediaType, int32_t direction) {
-  return vst3::stereoBusCount(mediaType, direction);
-}
-v3_result V3_API getBusInfo(void*, int32_t mediaType, int32_t direction, int32_t index, v3_bus_info* info) {
-  return vst3::stereoBusInfo(mediaType, direction, index, info);
-}
 v3_result V3_API getRoutingInfo(void*, v3_routing_info*, v3_routing_info*) { return V3_NOT_IMPLEMENTED; }
-v3_result V3_API activateBus(void*, int32_t mediaType, int32_t direction, int32_t index, v3_bool) {
-  return vst3::activateStereoBus(mediaType, direction, index);
-}
 v3_result V3_API setActive(void* self, v3_bool state) { return processorOf(self).setActive(state != 0); }
 v3_result V3_API setState(void* self, v3_bstream** stream) { return processorOf(self).setState(stream); }
 v3_result V3_API getState(void* self, v3_bstream** stream) { return processorOf(self).getState(stream); }
 
-v3_result V3_API setBusArrangements(void*, v3_speaker_arrangement* inputs, int32_t numInputs,
-                                    v3_speaker_arrangement* outputs, int32_t numOutputs) {
-  return vst3::setStereoArrangements(inputs, numInputs, outputs, numOutputs);
-}
-v3_result V3_API getBusArrangement(void*, int32_t direction, int32_t index, v3_speaker_arrangement* arrangement) {
-  return vst3::stereoArrangement(direction, index, arrangement);
-}
 v3_result V3_API canProcessSampleSize(void*, int32_t size) {
   return size == V3_SAMPLE_32 || size == V3_SAMPLE_64 ? V3_OK : V3_FALSE;
 }
@@ -63,14 +48,14 @@ uint32_t V3_API getProcessContextRequirements(void*) { return 0; }
 constexpr v3_component_cpp kComponentVtable = {
     vst3::kUnknownEntries,
     {&initialize, &terminate},
-    {&getControllerClassId, &setIoMode, &getBusCount, &getBusInfo, &getRoutingInfo, &activateBus, &setActive,
-     &setState, &getState},
+    {&getControllerClassId, &setIoMode, &vst3::stereoBusCount, &vst3::stereoBusInfo, &getRoutingInfo,
+     &vst3::activateStereoBus, &setActive, &setState, &getState},
 };
 
 constexpr v3_audio_processor_cpp kAudioProcessorVtable = {
     vst3::kUnknownEntries,
-    {&setBusArrangements, &getBusArrangement, &canProcessSampleSize, &getLatencySamples, &setupProcessing,
-     &setProcessing, &process, &getTailSamples},
+    {&vst3::setStereoArrangements, &vst3::stereoArrangement, &canProcessSampleSize, &getLatencySamples,
+     &setupProcessing, &setProcessing, &process, &getTailSamples},
 };
 
 constexpr v3_process_context_requirements_cpp kContextRequirementsVtable = {

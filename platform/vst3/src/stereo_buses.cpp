@@ -14,9 +14,11 @@ bool isMainAudioBus(int32_t mediaType, int32_t direction, int32_t index) {
 
 }  // namespace
 
-int32_t stereoBusCount(int32_t mediaType, int32_t direction) { return isMainAudioBus(mediaType, direction, 0) ? 1 : 0; }
+int32_t V3_API stereoBusCount(void*, int32_t mediaType, int32_t direction) {
+  return isMainAudioBus(mediaType, direction, 0) ? 1 : 0;
+}
 
-v3_result stereoBusInfo(int32_t mediaType, int32_t direction, int32_t index, v3_bus_info* info) {
+v3_result V3_API stereoBusInfo(void*, int32_t mediaType, int32_t direction, int32_t index, v3_bus_info* info) {
   if (!info || !isMainAudioBus(mediaType, direction, index)) return V3_INVALID_ARG;
   info->media_type = V3_AUDIO;
   info->direction = direction;
@@ -27,18 +29,18 @@ v3_result stereoBusInfo(int32_t mediaType, int32_t direction, int32_t index, v3_
   return V3_OK;
 }
 
-v3_result activateStereoBus(int32_t mediaType, int32_t direction, int32_t index) {
+v3_result V3_API activateStereoBus(void*, int32_t mediaType, int32_t direction, int32_t index, v3_bool) {
   return isMainAudioBus(mediaType, direction, index) ? V3_OK : V3_INVALID_ARG;
 }
 
-v3_result setStereoArrangements(const v3_speaker_arrangement* inputs, int32_t numInputs,
-                                const v3_speaker_arrangement* outputs, int32_t numOutputs) {
+v3_result V3_API setStereoArrangements(void*, v3_speaker_arrangement* inputs, int32_t numInputs,
+                                       v3_speaker_arrangement* outputs, int32_t numOutputs) {
   const bool stereo = inputs && outputs && numInputs == 1 && numOutputs == 1 && inputs[0] == kStereo &&
                       outputs[0] == kStereo;
   return stereo ? V3_OK : V3_FALSE;
 }
 
-v3_result stereoArrangement(int32_t direction, int32_t index, v3_speaker_arrangement* arrangement) {
+v3_result V3_API stereoArrangement(void*, int32_t direction, int32_t index, v3_speaker_arrangement* arrangement) {
   if (!arrangement || !isMainAudioBus(V3_AUDIO, direction, index)) return V3_INVALID_ARG;
   *arrangement = kStereo;
   return V3_OK;

@@ -11,15 +11,16 @@
 
 namespace vst3 {
 
-// [host main thread]
-int32_t stereoBusCount(int32_t mediaType, int32_t direction);
-v3_result stereoBusInfo(int32_t mediaType, int32_t direction, int32_t index, v3_bus_info* info);
+// [host main thread] The component's and the audio processor's vtable
+// entries about buses, self unused.
+int32_t V3_API stereoBusCount(void* self, int32_t mediaType, int32_t direction);
+v3_result V3_API stereoBusInfo(void* self, int32_t mediaType, int32_t direction, int32_t index, v3_bus_info* info);
 // The buses are always on.
-v3_result activateStereoBus(int32_t mediaType, int32_t direction, int32_t index);
+v3_result V3_API activateStereoBus(void* self, int32_t mediaType, int32_t direction, int32_t index, v3_bool state);
 // V3_FALSE for anything but stereo in and out: the host keeps what it had.
-v3_result setStereoArrangements(const v3_speaker_arrangement* inputs, int32_t numInputs,
-                                const v3_speaker_arrangement* outputs, int32_t numOutputs);
-v3_result stereoArrangement(int32_t direction, int32_t index, v3_speaker_arrangement* arrangement);
+v3_result V3_API setStereoArrangements(void* self, v3_speaker_arrangement* inputs, int32_t numInputs,
+                                       v3_speaker_arrangement* outputs, int32_t numOutputs);
+v3_result V3_API stereoArrangement(void* self, int32_t direction, int32_t index, v3_speaker_arrangement* arrangement);
 
 // [audio thread] The two channels of the first of a block's buses, or null
 // when there are not two or a channel has no buffer.
