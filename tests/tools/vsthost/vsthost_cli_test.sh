@@ -9,8 +9,8 @@
 #   PREFIX        what the host needs before such a path (Z: under wine)
 #   HOST_KIND     linux64, win64 or win32
 #   CRASH_STATUS  the exit statuses (an extended regex) after a plug-in crash
-#   OTHER_BITNESS for a Windows host, the other Windows build's plug-in, as
-#                 this shell sees it; checked if it exists
+#   OTHER_BITNESS for a Windows host, a whole DLL of the other word size in the
+#                 wine prefix, as this shell sees it; - for a Linux host
 set -uo pipefail
 plugin=$1 not_plugin=$2 missing=$3 third_party=$4 broken=$5 prefix=$6 kind=$7 crash_status=$8 other=$9
 shift 10
@@ -75,16 +75,13 @@ while IFS='|' read -r file status pattern; do
   check "$file" "$status" "$pattern" info "$prefix$broken/$file"
 done <<<"$cases"
 
-if [ -e "$other" ]; then
-  case $kind in
-    win64) check "other build's plug-in" 1 "Kaltro32\.dll is a 32-bit \(i386\) DLL; this host is 64-bit: use the 32-bit" \
-      info "$prefix$other" ;;
-    win32) check "other build's plug-in" 1 "Kaltro64\.dll is a 64-bit \(x86-64\) DLL; this host is 32-bit: use the 64-bit" \
-      info "$prefix$other" ;;
-  esac
-elif [ "$other" != "-" ]; then
-  echo "skipped: the other build's plug-in, not built at $other"
-fi
+# The prefix is made by the host's first run, above.
+case $kind in
+  win64) check "other word size's DLL" 1 "kernel32\.dll is a 32-bit \(i386\) DLL; this host is 64-bit: use the 32-bit" \
+    info "$prefix$other" ;;
+  win32) check "other word size's DLL" 1 "kernel32\.dll is a 64-bit \(x86-64\) DLL; this host is 32-bit: use the 64-bit" \
+    info "$prefix$other" ;;
+esac
 
 if [ "$third_party" != "-" ]; then
   count=0

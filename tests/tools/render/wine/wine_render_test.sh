@@ -5,7 +5,8 @@
 # same bits; and what it refuses, leaving OUT as it was.
 # Usage: wine_render_test.sh NATIVE_BIN HOST BITS BROKEN_DIR CRASHING_DLL OTHER_BITS_DLL
 #          FORMAT_OPTION:PLUGIN... -- WINE_RUN...
-#   NATIVE_BIN      the native build's bin folder (kaltro-render, kaltro-demo-signal)
+#   NATIVE_BIN      the bin folder of this build's native build of kaltro-render
+#                   and kaltro-demo-signal
 #   HOST            this build's kaltro-renderhost.exe; BITS its word size
 #   BROKEN_DIR      the Windows fixtures of tests/tools/vsthost
 #   CRASHING_DLL    a plug-in that crashes in its third process call
@@ -24,8 +25,7 @@ wine_run=("$@")
 
 render=$native_bin/kaltro-render
 if [ ! -x "$render" ] || [ ! -x "$native_bin/kaltro-demo-signal" ]; then
-  echo "no native kaltro-render in $native_bin: build the native preset first" \
-    "(cmake --preset native && cmake --build --preset native)" >&2
+  echo "no native kaltro-render in $native_bin: build this build's kaltro_native_render first" >&2
   exit 1
 fi
 "${wine_run[@]}" "$host" >/dev/null 2>&1  # makes the prefix if it is new
