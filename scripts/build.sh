@@ -4,11 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh
+bash scripts/deps.sh build
 
+# The plug-ins, and in the native build the tools the demo is rendered
+# with; no tests or benchmarks (scripts/test.sh builds those in the same
+# folders).
 rm -rf out/plugins
 for preset in native win64 win32; do
-  cmake --preset "$preset" >/dev/null
+  if [ "$preset" = native ]; then tools=ON; else tools=OFF; fi
+  cmake --preset "$preset" -DKALTRO_BUILD_TOOLS=$tools -DKALTRO_BUILD_TESTS=OFF -DKALTRO_BUILD_BENCH=OFF >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
   cmake --install "build/$preset" --prefix out --component plugins >/dev/null
 done

@@ -3,35 +3,95 @@
 # installs the missing ones when run as root, otherwise names them and stops.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config
-  libgtest-dev googletest libbenchmark-dev
-  g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine wine64 wine32:i386
-  dpf-plugins-vst dpf-source zam-plugins libsndfile1-dev
-  lv2-dev liblilv-dev lilv-utils sordi gstreamer1.0-plugins-bad gstreamer1.0-tools
-  clang libclang-rt-14-dev
+usage() {
+  cat <<'EOF'
+Usage: bash scripts/deps.sh [build | test] [PRESET...]
+
+Installs the Debian packages Kaltro needs, when run as root; run as another
+user, it names the missing ones and stops.
+
+  build [PRESET...]  what building those presets' plug-ins and tools needs
+                     (none given: native win64 win32, what scripts/build.sh builds)
+  test [PRESET...]   what building them and running their tests needs
+                     (none given: all presets, what scripts/test.sh runs)
+  (nothing)          everything: every preset, built and tested
+
+The presets: native sanitize tsan win64 win32 fuzz.
+EOF
+}
+
+presets=(native sanitize tsan win64 win32 fuzz)
+
+# Building: the compilers, the interface headers (LV2's; travesty and CLAP in
+# dpf-source), and the renderer's lilv and libsndfile.
+build_packages=(cmake ninja-build g++ pkg-config dpf-source lv2-dev liblilv-dev libsndfile1-dev)
+# The Windows builds: mingw-w64, and wine, which runs kaltro-vst3-moduleinfo
+# on the built bundle (both word sizes: one prefix serves both builds).
+windows_packages=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+                  wine wine64 wine32:i386)
+declare -A build_extra=(
+  [win64]="${windows_packages[*]}"
+  [win32]="${windows_packages[*]}"
+  [fuzz]="clang libclang-rt-14-dev"
+)
+# Testing: GoogleTest (its sources, for the Windows builds), the benchmark
+# library where the preset builds the benchmarks, the third-party plug-ins
+# the hosts are tried on, and the LV2 tools and GStreamer that check the
+# LV2 bundle (lv2_validate runs sordi's sord_validate).
+declare -A test_extra=(
+  [native]="libgtest-dev libbenchmark-dev dpf-plugins-vst zam-plugins lilv-utils sordi gstreamer1.0-plugins-bad gstreamer1.0-tools"
+  [sanitize]="libgtest-dev dpf-plugins-vst zam-plugins"
+  [tsan]="libgtest-dev dpf-plugins-vst zam-plugins"
+  [win64]="googletest"
+  [win32]="googletest"
 )
 # Installed without the packages they recommend: of Ardour, the tests need
 # only its VST 3 scanner, not a desktop around it.
-bare_packages=(ardour)
+declare -A test_bare=([native]="ardour")
+
+purpose=test
+case ${1-} in
+  --help | -h) usage; exit 0 ;;
+  build | test) purpose=$1; shift ;;
+  "") ;;
+  *) echo "deps.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
+esac
+if [ $# -eq 0 ]; then
+  if [ "$purpose" = build ]; then set -- native win64 win32; else set -- "${presets[@]}"; fi
+fi
+
+wanted=("${build_packages[@]}") wanted_bare=()
+for preset in "$@"; do
+  if [[ " ${presets[*]} " != *" $preset "* ]]; then
+    echo "deps.sh: unknown preset '$preset'; the presets are: ${presets[*]}" >&2
+    exit 2
+  fi
+  read -ra extra <<<"${build_extra[$preset]-}"
+  wanted+=("${extra[@]}")
+  if [ "$purpose" = test ]; then
+    read -ra extra <<<"${test_extra[$preset]-}"
+    wanted+=("${extra[@]}")
+    read -ra extra <<<"${test_bare[$preset]-}"
+    wanted_bare+=("${extra[@]}")
+  fi
+done
 
 is_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=() missing_bare=()
-for p in "${packages[@]}"; do is_installed "$p" || missing+=("$p"); done
-for p in "${bare_packages[@]}"; do is_installed "$p" || missing_bare+=("$p"); done
+for p in $(printf '%s\n' "${wanted[@]}" | sort -u); do is_installed "$p" || missing+=("$p"); done
+for p in $(printf '%s\n' "${wanted_bare[@]}" | sort -u); do is_installed "$p" || missing_bare+=("$p"); done
 [ ${#missing[@]} -eq 0 ] && [ ${#missing_bare[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Kaltro needs these Debian packages, which are not installed:" >&2
   echo "  ${missing[*]} ${missing_bare[*]}" >&2
-  echo "Run this script as root to install them (sudo bash scripts/deps.sh)." >&2
+  echo "Run this script as root to install them (sudo bash scripts/deps.sh $purpose $*)." >&2
   exit 1
 fi
 
 echo "Installing: ${missing[*]} ${missing_bare[*]}"
-# wine32 is an i386 package: the 32-bit Windows build is tested under it.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+# wine32 is an i386 package: the 32-bit Windows build runs under it.
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
 fi
 apt-get update -qq

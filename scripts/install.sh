@@ -142,8 +142,9 @@ uninstall() {
 # gathered by their install rules.
 build_plugins() {
   local stage=$1
-  bash "$root/scripts/deps.sh"
-  (cd "$root" && cmake --preset native >/dev/null && cmake --build --preset native -j "$(nproc)")
+  bash "$root/scripts/deps.sh" build native
+  (cd "$root" && cmake --preset native -DKALTRO_BUILD_TESTS=OFF -DKALTRO_BUILD_BENCH=OFF >/dev/null &&
+    cmake --build --preset native -j "$(nproc)")
   cmake --install "$root/build/native" --prefix "$stage" --component plugins >/dev/null
 }
 

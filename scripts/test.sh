@@ -1,14 +1,46 @@
 #!/usr/bin/env bash
-# Builds every configuration and runs all of Kaltro's tests: natively, with
-# AddressSanitizer and UndefinedBehaviorSanitizer, with ThreadSanitizer,
-# both Windows builds under wine, and the libFuzzer targets (clang), each
-# for a bounded time and on its corpus.
+# Builds configurations and runs their tests: by default all of them,
+# natively, with AddressSanitizer and UndefinedBehaviorSanitizer, with
+# ThreadSanitizer, both Windows builds under wine, and the libFuzzer targets
+# (clang), each for a bounded time and on its corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh
+all=(native sanitize tsan win64 win32 fuzz)
 
-presets=(native sanitize tsan win64 win32 fuzz)
+usage() {
+  cat <<EOF
+Usage: bash scripts/test.sh [PRESET...]
+
+Builds each preset named (all of them when none is: ${all[*]})
+in build/PRESET and runs its tests, after installing the Debian packages
+they need (scripts/deps.sh test PRESET...). Each preset builds all it tests:
+any one of them can run alone on a fresh checkout.
+
+  native    Linux x86-64
+  sanitize  Linux x86-64 with AddressSanitizer and UndefinedBehaviorSanitizer
+  tsan      Linux x86-64 with ThreadSanitizer
+  win64     Windows x86-64 (mingw-w64), tested under wine
+  win32     Windows i386 (mingw-w64), tested under wine
+  fuzz      the libFuzzer targets (clang), each fuzzed for a bounded time
+EOF
+}
+
+presets=()
+for arg in "$@"; do
+  case $arg in
+    --help | -h) usage; exit 0 ;;
+  esac
+  if [[ " ${all[*]} " != *" $arg "* ]]; then
+    echo "test.sh: unknown preset '$arg'; the presets are: ${all[*]}" >&2
+    exit 2
+  fi
+  [[ " ${presets[*]} " == *" $arg "* ]] || presets+=("$arg")
+done
+[ ${#presets[@]} -gt 0 ] || presets=("${all[@]}")
+
+bash scripts/deps.sh test "${presets[@]}"
+
 for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
