@@ -4,14 +4,14 @@
 
 #include <new>
 
+#include "KaltroPorts.h"
 #include "kaltro/identity.h"
 #include "kaltro/params.h"
 #include "kaltro/stereo_effect.h"
 
 namespace {
 
-// The port indices of kaltro.ttl.
-enum Port : uint32_t { kInLeft, kInRight, kOutLeft, kOutRight, kFreq, kReso, kOutput, kNumPorts };
+using namespace kaltro::lv2ttl;
 
 struct KaltroLv2 {
   const float* audioIn[2] = {nullptr, nullptr};

@@ -5,7 +5,7 @@
 #include "kaltro/identity.h"
 #include "kaltro/params.h"
 #include "kaltro/version.h"
-#include "lv2_ports.h"
+#include "KaltroPorts.h"
 #include "turtle.h"
 
 namespace kaltro::lv2ttl {

@@ -1,6 +1,6 @@
 // Kaltro's LV2 description, kaltro.ttl: its identity, version and
 // parameters as core/include/kaltro holds them, and the ports of
-// lv2_ports.h.
+// KaltroPorts.h.
 #pragma once
 
 #include <ostream>

@@ -1,13 +1,19 @@
-// What Kaltro's LV2 description holds that no other form has: its audio
-// ports, the stereo groups they form, its control ports' symbols and its
-// comment. The ports are numbered as KaltroLv2.cpp's Port enum numbers
-// them: the audio ports first, then a control port for each parameter, in
-// the parameter table's order.
+// Kaltro's LV2 ports, as the plug-in connects them and its description
+// (written by lv2/ttl) declares them, and what else that description holds
+// that no other form has: the stereo groups the audio ports form, the
+// control ports' symbols and its comment.
 #pragma once
+
+#include <cstdint>
 
 #include "kaltro/params.h"
 
 namespace kaltro::lv2ttl {
+
+// The audio ports first, then a control port for each parameter, in the
+// parameter table's order.
+enum Port : std::uint32_t { kInLeft, kInRight, kOutLeft, kOutRight, kFreq, kReso, kOutput, kNumPorts };
+static_assert(kOutput - kFreq == kParamC - kParamA && kNumPorts - kFreq == kNumParams);
 
 // A pair of audio ports, the plug-in's main input or main output, which
 // hosts such as GStreamer look for to take it as a stereo filter. Its URI is
@@ -31,6 +37,7 @@ inline constexpr AudioPort kAudioPorts[] = {
     {"out_left", "Left out", false, "left"},
     {"out_right", "Right out", false, "right"},
 };
+static_assert(sizeof kAudioPorts / sizeof kAudioPorts[0] == kFreq);
 
 // Hosts keep a session's control values by these symbols: they never change.
 inline constexpr const char* kControlSymbols[kNumParams] = {"freq", "reso", "output"};
