@@ -66,7 +66,9 @@ TEST(FloatEnvironment, DefinedInsideAndTheCallersAfter) {
 
       EXPECT_EQ(pinned ? 0x037F : caller.x87Control, during.x87Control);
       EXPECT_EQ(subnormals == Subnormals::Kept ? 0x1F80u : 0x9FC0u, during.sseControl);
-      if (pinned) EXPECT_TRUE(inside.extendedKeepsItsLastBits);
+      if (pinned) {
+        EXPECT_TRUE(inside.extendedKeepsItsLastBits);
+      }
       EXPECT_EQ(subnormals == Subnormals::Kept, inside.subnormalsSurvive);
       EXPECT_TRUE(after == caller);
       EXPECT_NE(0u, flags & 0x04) << "the flag raised inside stays raised";

@@ -40,7 +40,8 @@ class Reader {
     const int32_t fromHead = size < headSize - used ? size : headSize - used;
     std::memcpy(out, head + used, static_cast<size_t>(fromHead));
     used += fromHead;
-    return fromHead == size ? V3_OK : readExactly(stream, out + fromHead, size - fromHead);
+    if (fromHead == size) return V3_OK;
+    return readExactly(stream, out + fromHead, size - fromHead);
   }
 
   template <class... Words>
