@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host_float_environment.h"
 #include "refused_sample_rates.h"
 
 namespace kaltro {
@@ -46,6 +47,37 @@ TEST(StereoEffect, SavesItsValuesAndRestoresThemPinned) {
   EXPECT_EQ(0.25f, restored.value(kParamA));
   EXPECT_EQ(1.0f, restored.value(kParamB));
   EXPECT_TRUE(std::signbit(restored.value(kParamC)));
+}
+
+// One point for a parameter, at a block's first frame.
+struct OnePoint {
+  double value;
+  bool taken = false;
+  bool next(std::int32_t& offset, double& v) {
+    if (taken) return false;
+    taken = true;
+    offset = 0;
+    v = value;
+    return true;
+  }
+  bool given() const { return true; }
+};
+
+// A host's value narrows to the float the sound is defined at, also where
+// the host's thread flushes subnormal results to zero: 1e-39 is one.
+TEST(StereoEffect, TakesABlocksValuesAsTheSameFloatsOnAHostAudioThread) {
+  for (bool processed : {true, false}) {
+    SCOPED_TRACE(processed ? "a block processed" : "a block refused");
+    StereoEffect effect;
+    OnePoint points[kNumParams] = {{0.5}, {0.5}, {1e-39}};
+    EXPECT_TRUE(kaltro_test::onHostAudioThread([&] {
+      if (processed)
+        effect.process<PointValue::AppliesFrom, float>(points, 0, nullptr, nullptr);
+      else
+        effect.takeValues<PointValue::AppliesFrom>(points, 16);
+    })) << "the host's environment is given back";
+    EXPECT_EQ(static_cast<float>(1e-39), effect.value(kParamC));
+  }
 }
 
 }  // namespace

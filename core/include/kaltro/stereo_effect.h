@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "kaltro/block_split.h"
+#include "kaltro/float_environment.h"
 #include "kaltro/params.h"
 #include "kaltro/state_chunk.h"
 #include "kaltro/stereo_path.h"
@@ -58,9 +59,12 @@ class StereoEffect {
   // (then no frame is written, as in a block of no frames). Points also
   // tell, with given(), whether the host's block named their parameter: each
   // one named takes its value after the block, and the others keep theirs,
-  // so that a state restored meanwhile stands.
+  // so that a state restored meanwhile stands. The split narrows the host's
+  // values to floats in the defined environment, where a host's
+  // flush-to-zero cannot make 0 of a subnormal one.
   template <PointValue meaning, typename Sample, typename Points>
   void process(Points (&points)[kNumParams], std::int32_t frames, Sample* const* in, Sample* const* out) {
+    const ScopedFloatEnvironment environment(Subnormals::Kept);
     BlockSplit<Points, meaning> split = splitOf<meaning>(points, frames);
     const float rateInForce = sampleRate();
     const bool buffers = in && out;
@@ -76,6 +80,7 @@ class StereoEffect {
   // or a host's flush outside processing): as process leaves the values.
   template <PointValue meaning, typename Points>
   void takeValues(Points (&points)[kNumParams], std::int32_t frames) {
+    const ScopedFloatEnvironment environment(Subnormals::Kept);
     BlockSplit<Points, meaning> split = splitOf<meaning>(points, frames);
     split.skipToEnd();
     keepValuesAfter(split, points);
