@@ -31,8 +31,9 @@ struct Lv2Instance {
   LV2_Handle handle;
   float controls[3] = {0.5f, 0.5f, 1.0f};  // freq, reso, output
 
-  explicit Lv2Instance(double rate = 44100.0) : handle(d->instantiate(d, rate, "", nullptr)) {
-    EXPECT_NE(nullptr, handle);
+  // An instance instantiate made, its controls connected, activated.
+  explicit Lv2Instance(double rate = 44100.0) : Lv2Instance(kaltroDescriptor()->instantiate(kaltroDescriptor(), rate, "", nullptr)) {}
+  explicit Lv2Instance(LV2_Handle made) : handle(made) {
     for (uint32_t i = 0; i < 3; ++i) d->connect_port(handle, 4 + i, &controls[i]);
     d->activate(handle);
   }

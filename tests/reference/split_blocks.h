@@ -1,6 +1,6 @@
-// What the tests of the plug-in forms whose hosts change parameters inside a
-// block share: a test signal, stereo sample buffers, the plain reference's
-// two readings of such a block, and the run of a form's blocks against one.
+// What the tests of the stereo plug-in forms share: a test signal, the plain
+// reference's two readings of a block with changes inside it, and the run of
+// a form's blocks against one.
 #pragma once
 
 #include <cmath>
@@ -15,12 +15,20 @@
 
 namespace reference {
 
-// Noise and a chirp, with stretches of silence.
+// Noise, a sweep, silence, full-scale steps and values so small that the
+// guard takes them for silence, by turns.
 inline std::vector<double> testSignal(int frames, std::uint32_t seed) {
   std::vector<double> x(frames);
   for (int i = 0; i < frames; ++i) {
     seed = xorshift(seed);
-    x[i] = (i / 200) % 3 == 1 ? 0.0 : 0.6 * static_cast<std::int32_t>(seed) * 0x1p-31 + std::sin(0.001 * i * i);
+    const double noise = static_cast<std::int32_t>(seed) * 0x1p-31;
+    switch ((i / 300) % 5) {
+      case 0: x[i] = 0.5 * noise; break;
+      case 1: x[i] = std::sin(0.0001 * i * i); break;
+      case 2: x[i] = 0.0; break;
+      case 3: x[i] = (i / 40) % 2 ? 1.0 : -1.0; break;
+      default: x[i] = noise * 1e-24; break;  // below the guard threshold
+    }
   }
   return x;
 }
@@ -86,9 +94,49 @@ enum class Reading { HoldsFromItsFrame, ReachedAtItsFrame };
 // plug-in form and through the reference r, which starts as the form does
 // and reads the changes as given, over the test signal; both precisions'
 // outputs must be the same bits.
-// process(block, buffers) hands one block to the form in Buffers<float> or
-// Buffers<double> (StereoSamples with the form's own views of them, set by
-// point(at)) and tells whether the form took it.
+// process(block, samples) hands one block to the form in StereoSamples<float>
+// or StereoSamples<double>, pointed at the block's first frame, and tells
+// whether the form took it.
+template <typename Block, typename Process>
+void expectSplitReferenceBits(Stereo& r, const std::vector<Block>& blocks, double rate, Reading reading,
+                              Process process) {
+  int total = 0;
+  for (const Block& b : blocks) total += static_cast<int>(b.frames);
+  const std::vector<double> left = testSignal(total, 1), right = testSignal(total, 2);
+  StereoSamples<float> got32(left, right);
+  StereoSamples<double> got64(left, right);
+  StereoSamples<float> ref32(left, right);
+  StereoSamples<double> ref64(left, right);
+  float values[3] = {0.5f, 0.5f, 1.0f};
+  size_t at = 0;
+  const auto run = [&](const Block& block, auto& got, auto& ref) {
+    got.pointAt(at);
+    ref.pointAt(at);
+    ASSERT_TRUE(process(block, got)) << "a block of " << block.frames << " frames refused";
+    if (reading == Reading::HoldsFromItsFrame)
+      runSplit(r, ref, static_cast<int>(block.frames), block.changes, values, rate);
+    else
+      runReachingSplit(r, ref, static_cast<int>(block.frames), block.changes, values, rate);
+  };
+  for (const Block& block : blocks) {
+    if (block.doublePrecision)
+      run(block, got64, ref64);
+    else
+      run(block, got32, ref32);
+    if (::testing::Test::HasFatalFailure()) return;
+    at += block.frames;
+  }
+  for (int ch = 0; ch < 2; ++ch) {
+    EXPECT_EQ(0, std::memcmp(ref32.out[ch].data(), got32.out[ch].data(), total * sizeof(float))) << "32-bit ch " << ch;
+    EXPECT_EQ(0, std::memcmp(ref64.out[ch].data(), got64.out[ch].data(), total * sizeof(double))) << "64-bit ch " << ch;
+  }
+}
+
+// Runs blocks (each with its frames, precision and changes) through a
+// plug-in form and through the reference r, which starts as the form does
+// and reads the changes as given, over the test signal; both precisions'
+// outputs must be the same bits.
+// The same for tests that hand a block over in views of their own: Buffers<Sample>, StereoSamples pointed by point(at).
 template <template <typename> class Buffers, typename Block, typename Process>
 void expectSplitReferenceBits(Stereo& r, const std::vector<Block>& blocks, double rate, Reading reading,
                               Process process) {
