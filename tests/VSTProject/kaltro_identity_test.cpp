@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "loaded_plugin.h"
+#include "built_vst_plugin.h"
 #include "vsthost/host_callback.h"
 
 namespace kaltro_test {
@@ -159,30 +159,6 @@ TEST(KaltroVst, BothEntryNamesGiveTheEffect) {
     ASSERT_TRUE(effect) << error;
     EXPECT_EQ(0x6B616C74, effect->record().uniqueID) << name;
   }
-}
-
-TEST(KaltroVst, SuccessiveEffectsTakeSuccessiveSeeds) {
-  // Silence reaches the filter as the seed-scaled guard value, so equal
-  // seeds would give equal outputs.
-  SeededPair first = createSeeded(99);
-  auto second = createEffect();
-  reference::Stereo secondReference;
-  std::srand(99);
-  secondReference.seedNoise();  // the first effect's draws
-  secondReference.seedNoise();
-  EXPECT_NE(first.reference.noise[0], secondReference.noise[0]);
-
-  float silence[64] = {};
-  float outA[2][64], outB[2][64], expected[2][64];
-  float* in[] = {silence, silence};
-  float* a[] = {outA[0], outA[1]};
-  float* b[] = {outB[0], outB[1]};
-  float* e[] = {expected[0], expected[1]};
-  first.effect->process(in, a, 64);
-  second->process(in, b, 64);
-  secondReference.run(in, e, 64, 0.5f, 0.5f, 1.0f, 44100.0, true);
-  EXPECT_NE(0, std::memcmp(outA, outB, sizeof outA));
-  EXPECT_EQ(0, std::memcmp(expected, outB, sizeof outB));
 }
 
 }  // namespace

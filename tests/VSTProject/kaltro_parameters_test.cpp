@@ -1,53 +1,33 @@
-// Parameters as the host's generic editor sees them, and the state chunk.
+// What is the VST 2 interface's own in the parameters and the chunk: values
+// stored as given, empty labels, bank and program chunks alike, the blocks
+// getChunk lends, and sizes and pointers no host should send. What every
+// stereo form shares is tests/stereo_forms'.
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
-#include "loaded_plugin.h"
+#include "built_vst_plugin.h"
 
 namespace kaltro_test {
 namespace {
 
-TEST(KaltroVstParameters, NamesLabelsAndDefaults) {
+// setParameter stores the value's very bits, in range or not; only a chunk
+// pins. A display shows the value in force.
+TEST(KaltroVstParameters, StoreValuesAsGivenAndHaveNoLabels) {
   auto effect = createEffect();
-  struct Case {
-    const char* name;
-    float value;
-    const char* display;
-  } cases[] = {{"Freq", 0.5f, "0.500000"}, {"Reso", 0.5f, "0.500000"}, {"Output", 1.0f, "1.000000"}};
+  const char* const defaults[] = {"0.500000", "0.500000", "1.000000"};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(cases[i].name, effect->text(effGetParamName, i));
     EXPECT_EQ("", effect->text(effGetParamLabel, i));
-    EXPECT_EQ(cases[i].value, effect->getParameter(i));
-    EXPECT_EQ(cases[i].display, effect->text(effGetParamDisplay, i));
+    EXPECT_EQ(defaults[i], effect->text(effGetParamDisplay, i));
   }
-}
-
-TEST(KaltroVstParameters, StoresUnclampedAndDisplaysTruncated) {
-  auto effect = createEffect();
   const float kInf = std::numeric_limits<float>::infinity();
-  struct Case {
-    float value;
-    const char* display;
-  } cases[] = {
-      {0.7f, "0.699999"},  // the float just below 0.7, truncated not rounded
-      {1.5f, "1.500000"},       {-0.5f, "-0.50000"},     {0.0f, "0.000000"},
-      {-0.0f, "0.000000"},      {1e-9f, "0.000000"},     {0.999999f, "0.999998"},
-      {123.456f, "123.4560"},   {1234567.f, "1234567."}, {12345678.f, "12345678"},
-      {-1234567.f, "-1234567"}, {123456792.f, "Huge"},   {-12345678.f, "-Huge"},
-      {3e38f, "Huge"},          {kInf, "Inf"},           {-kInf, "-Inf"},
-      {std::numeric_limits<float>::quiet_NaN(), "NaN"},
-  };
-  for (const Case& c : cases) {
-    effect->setParameter(0, c.value);
+  for (float value : {0.7f, 1.5f, -0.5f, -0.0f, 1e-9f, 123456792.f, -12345678.f, 3e38f, kInf, -kInf,
+                      std::numeric_limits<float>::quiet_NaN()}) {
+    effect->setParameter(0, value);
     const float stored = effect->getParameter(0);
-    EXPECT_TRUE(std::memcmp(&c.value, &stored, sizeof stored) == 0) << c.value;
-    EXPECT_EQ(c.display, effect->text(effGetParamDisplay, 0)) << c.value;
+    EXPECT_TRUE(std::memcmp(&value, &stored, sizeof stored) == 0) << value;
   }
-}
-
-bool sameValue(float expected, float actual) {
-  return std::isnan(expected) ? std::isnan(actual) : expected == actual;
 }
 
 struct Chunk {
@@ -62,31 +42,25 @@ Chunk readChunk(vsthost::HostedEffect& effect, bool preset) {
   return c;
 }
 
-TEST(KaltroVstParameters, ChunkRestoresPinnedValues) {
-  auto effect = createEffect();
+// A bank's chunk (index 0) and a program's (index 1) are the one chunk.
+TEST(KaltroVstParameters, BankAndProgramChunksAreTheSame) {
   const float kNaN = std::numeric_limits<float>::quiet_NaN();
-  struct Case {
-    Chunk stored, restored;
-  } cases[] = {
-      {{{-0.5f, 2.0f, 0.25f}}, {{0.0f, 1.0f, 0.25f}}},
-      {{{0.0f, 1.0f, 0.7f}}, {{0.0f, 1.0f, 0.7f}}},
-      {{{-1e30f, 1e30f, 1e-30f}}, {{0.0f, 1.0f, 1e-30f}}},
-      {{{kNaN, 0.5f, 0.5f}}, {{kNaN, 0.5f, 0.5f}}},  // a NaN is neither below 0 nor above 1
-  };
-  for (const Case& c : cases) {
+  const Chunk cases[] = {{{-0.5f, 2.0f, 0.25f}}, {{0.0f, 1.0f, 0.7f}}, {{-1e30f, 1e30f, 1e-30f}}, {{kNaN, 0.5f, 0.5f}}};
+  for (const Chunk& c : cases) {
+    auto asBank = createEffect(), asProgram = createEffect();
+    Chunk bank = c, program = c;
+    EXPECT_EQ(0, asBank->dispatch(effSetChunk, 0, 12, bank.values));
+    EXPECT_EQ(0, asProgram->dispatch(effSetChunk, 1, 12, program.values));
     for (bool preset : {false, true}) {
-      Chunk block = c.stored;
-      EXPECT_EQ(0, effect->dispatch(effSetChunk, preset ? 1 : 0, 12, block.values));
-      const Chunk saved = readChunk(*effect, preset);
-      for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(sameValue(c.restored.values[i], effect->getParameter(i))) << i;
-        EXPECT_TRUE(sameValue(c.restored.values[i], saved.values[i])) << i;
-      }
+      const Chunk fromBank = readChunk(*asBank, preset), fromProgram = readChunk(*asProgram, !preset);
+      EXPECT_EQ(0, std::memcmp(fromBank.values, fromProgram.values, 12)) << preset;
     }
   }
 }
 
-TEST(KaltroVstParameters, ChunkRoundTripsExactlyAndOutlivesTheNextSave) {
+// The block a save hands out is a snapshot, still there once the same
+// thread's next save has returned; old blocks are freed as saves go on.
+TEST(KaltroVstParameters, ALentChunkIsASnapshotThatOutlivesTheNextSave) {
   auto effect = createEffect();
   effect->setParameter(0, 0.123456f);
   effect->setParameter(1, 0.987654f);
@@ -95,33 +69,23 @@ TEST(KaltroVstParameters, ChunkRoundTripsExactlyAndOutlivesTheNextSave) {
   ASSERT_EQ(12, effect->dispatch(effGetChunk, 0, 0, &first));
   Chunk copy;
   std::memcpy(copy.values, first, 12);
-  effect->setParameter(0, 0.9f);  // the handed-out block is a snapshot
+  effect->setParameter(0, 0.9f);
   effect->dispatch(effGetParamDisplay, 0, 0, std::string(16, ' ').data());
   EXPECT_EQ(0, std::memcmp(first, copy.values, 12));
   void* second = nullptr;
   ASSERT_EQ(12, effect->dispatch(effGetChunk, 0, 0, &second));
-  EXPECT_EQ(0, std::memcmp(first, copy.values, 12));  // still there once the next save has returned
-
-  auto other = createEffect();
-  EXPECT_EQ(0, other->dispatch(effSetChunk, 0, 12, copy.values));
-  EXPECT_EQ(0.123456f, other->getParameter(0));
-  EXPECT_EQ(0.987654f, other->getParameter(1));
-  EXPECT_EQ(0.5f, other->getParameter(2));
-
-  for (int i = 0; i < 5000; ++i) readChunk(*effect, i % 2);  // old blocks are freed as saves go on
+  EXPECT_EQ(0, std::memcmp(first, copy.values, 12));
+  for (int i = 0; i < 5000; ++i) readChunk(*effect, i % 2);
 }
 
-TEST(KaltroVstParameters, ShortOrMissingChunksChangeNothing) {
+TEST(KaltroVstParameters, ANegativeSizeOrNoChunkChangesNothing) {
   auto effect = createEffect();
   float block[3] = {0.1f, 0.2f, 0.3f};
-  for (intptr_t size : {0, 4, 8, 11, -12}) EXPECT_EQ(0, effect->dispatch(effSetChunk, 0, size, block)) << size;
+  EXPECT_EQ(0, effect->dispatch(effSetChunk, 0, -12, block));
   EXPECT_EQ(0, effect->dispatch(effSetChunk, 0, 12, nullptr));
   EXPECT_EQ(0.5f, effect->getParameter(0));
   EXPECT_EQ(0.5f, effect->getParameter(1));
   EXPECT_EQ(1.0f, effect->getParameter(2));
-  float longer[8] = {0.1f, 0.2f, 0.3f, 9, 9, 9, 9, 9};  // only the first 12 bytes count
-  EXPECT_EQ(0, effect->dispatch(effSetChunk, 0, sizeof longer, longer));
-  EXPECT_EQ(0.3f, effect->getParameter(2));
 }
 
 }  // namespace
