@@ -40,7 +40,10 @@ bool ClapForm::process(Sample* const* in, Sample* const* out, int frames, const 
   process.audio_inputs_count = in ? 1 : 0;
   process.audio_outputs_count = out ? 1 : 0;
   process.in_events = events.in();
-  return plugin_->plugin->process(plugin_->plugin, &process) == CLAP_PROCESS_CONTINUE;
+  const clap_process_status status = plugin_->plugin->process(plugin_->plugin, &process);
+  if (status == CLAP_PROCESS_CONTINUE) return true;
+  EXPECT_EQ(CLAP_PROCESS_ERROR, status) << "the refusal";
+  return false;
 }
 template bool ClapForm::process(float* const*, float* const*, int, const std::vector<Change>&);
 template bool ClapForm::process(double* const*, double* const*, int, const std::vector<Change>&);

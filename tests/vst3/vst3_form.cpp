@@ -67,7 +67,10 @@ bool Vst3Form::process(Sample* const* in, Sample* const* out, int frames, const 
   data.inputs = in ? &inBus : nullptr;
   data.outputs = out ? &outBus : nullptr;
   data.input_params = queues.pointer();
-  return processor_->audio->proc.process(processor_->audio.object, &data) == V3_OK;
+  const v3_result answer = processor_->audio->proc.process(processor_->audio.object, &data);
+  if (answer == V3_OK) return true;
+  EXPECT_EQ(V3_INVALID_ARG, answer) << "the refusal";
+  return false;
 }
 template bool Vst3Form::process(float* const*, float* const*, int, const std::vector<Change>&);
 template bool Vst3Form::process(double* const*, double* const*, int, const std::vector<Change>&);
