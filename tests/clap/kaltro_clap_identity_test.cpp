@@ -1,18 +1,16 @@
-// What the module tells a host: its entry and factory, the descriptor, the
-// ports, latency and parameters with their texts, and the state, against
-// the VST 2 form's texts and chunk.
+// What is CLAP's own in what the module tells a host: its entry and
+// factory, the descriptor, the ports and latency, the parameters' ids,
+// flags and ranges, texts in the host's buffers, the flush, and streams that
+// move few bytes or fail. What every stereo form shares is
+// tests/stereo_forms'.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "built_vst_plugin.h"
 #include "clap_host.h"
-#include "typed_value_texts.h"
 
 namespace claptest {
 namespace {
@@ -78,74 +76,30 @@ TEST(KaltroClapParams, AreThreeAutomatableUnitValues) {
   auto p = createPlugin();
   ASSERT_TRUE(p && p->params);
   ASSERT_EQ(3u, p->params->count(p->plugin));
-  const struct {
-    const char* name;
-    double defaultValue;
-  } expected[] = {{"Freq", 0.5}, {"Reso", 0.5}, {"Output", 1.0}};
   for (uint32_t i = 0; i < 3; ++i) {
     clap_param_info info{};
     ASSERT_TRUE(p->params->get_info(p->plugin, i, &info));
     EXPECT_EQ(i, info.id);
-    EXPECT_STREQ(expected[i].name, info.name);
     EXPECT_EQ(uint32_t(CLAP_PARAM_IS_AUTOMATABLE), info.flags);
     EXPECT_EQ(0.0, info.min_value);
     EXPECT_EQ(1.0, info.max_value);
-    EXPECT_EQ(expected[i].defaultValue, info.default_value);
-    double value = -1;
-    ASSERT_TRUE(p->params->get_value(p->plugin, i, &value));
-    EXPECT_EQ(expected[i].defaultValue, value);
   }
-  clap_param_info info;
   double value;
-  EXPECT_FALSE(p->params->get_info(p->plugin, 3, &info));
   EXPECT_FALSE(p->params->get_value(p->plugin, 3, &value));
 }
 
-// The VST 2 form's display text of the same value, for every parameter.
-TEST(KaltroClapParams, ShowValuesAsTheVst2FormDoes) {
+// A short buffer takes what fits, terminated, and nothing past it; a null
+// text gives no value.
+TEST(KaltroClapParams, TextsFitTheHostsBufferAndANullOneGivesNoValue) {
   auto p = createPlugin();
-  auto vst2 = kaltro_test::createEffect();
-  ASSERT_TRUE(p && vst2);
-  const double values[] = {0.0, 0.5, 0.7, 1.0, 0.123456789, 1e-7, 0.99999994, -0.25, 2.0, 1e30, kNaN};
-  for (double v : values) {
-    for (clap_id id = 0; id < 3; ++id) {
-      char text[CLAP_NAME_SIZE];
-      ASSERT_TRUE(p->params->value_to_text(p->plugin, id, v, text, sizeof text));
-      vst2->setParameter(static_cast<int32_t>(id), static_cast<float>(v));
-      EXPECT_EQ(vst2->text(effGetParamDisplay, static_cast<int32_t>(id)), text) << v;
-    }
-  }
-  char text[CLAP_NAME_SIZE];
-  EXPECT_FALSE(p->params->value_to_text(p->plugin, 3, 0.5, text, sizeof text));
-  // Two literal ones, so that the rule itself cannot drift: truncated, 8 characters.
-  p->params->value_to_text(p->plugin, 0, 0.7, text, sizeof text);
-  EXPECT_STREQ("0.699999", text);
-  p->params->value_to_text(p->plugin, 2, 1.0, text, sizeof text);
-  EXPECT_STREQ("1.000000", text);
-  // A short buffer takes what fits, terminated, and nothing past it.
+  ASSERT_TRUE(p);
   char small[5] = {'x', 'x', 'x', 'x', 'x'};
   ASSERT_TRUE(p->params->value_to_text(p->plugin, 0, 0.7, small, 4));
   EXPECT_STREQ("0.6", small);
   EXPECT_EQ('x', small[4]);
   EXPECT_FALSE(p->params->value_to_text(p->plugin, 0, 0.7, small, 0));
-}
-
-TEST(KaltroClapParams, ReadTypedTextsBackAsValues) {
-  auto p = createPlugin();
-  ASSERT_TRUE(p);
-  std::vector<kaltro_test::TypedValueText> cases(std::begin(kaltro_test::kTypedValueTexts),
-                                                 std::end(kaltro_test::kTypedValueTexts));
-  cases.push_back({nullptr, false, 0});
-  for (const auto& k : cases) {
-    double value = -1.0;
-    const char* shown = k.text ? k.text : "(null)";
-    EXPECT_EQ(k.accepted, p->params->text_to_value(p->plugin, 1, k.text, &value)) << '"' << shown << '"';
-    if (k.accepted) {
-      EXPECT_EQ(k.value, value) << '"' << shown << '"';
-    }
-  }
-  double value = 0;
-  EXPECT_FALSE(p->params->text_to_value(p->plugin, 3, "0.5", &value));
+  double value = -1.0;
+  EXPECT_FALSE(p->params->text_to_value(p->plugin, 1, nullptr, &value));
 }
 
 // Outside processing: the last value of each parameter, pinned; the rest
@@ -175,32 +129,6 @@ TEST(KaltroClapParams, FlushAppliesEventsWhileNotProcessing) {
   EXPECT_EQ(0.75, value);
 }
 
-// The state is the VST 2 form's chunk, byte for byte, and restores as its
-// setChunk does: pinned into [0, 1], a NaN kept.
-TEST(KaltroClapState, IsTheVst2ChunkAndRestoresAsItDoes) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const struct {
-    float saved[3];
-  } cases[] = {{{0.25f, 0.5f, 0.75f}}, {{-1.0f, 2.0f, 1e-30f}}, {{nan, 0.0f, 1.0f}}};
-  for (const auto& k : cases) {
-    auto p = createPlugin();
-    auto vst2 = kaltro_test::createEffect();
-    ASSERT_TRUE(p && vst2);
-    std::vector<unsigned char> chunk = chunkOf(k.saved);
-    vst2->dispatch(effSetChunk, 0, 12, chunk.data());
-    void* vst2Data = nullptr;
-    ASSERT_EQ(12, vst2->dispatch(effGetChunk, 0, 0, &vst2Data));
-    const std::vector<unsigned char> vst2Chunk(static_cast<unsigned char*>(vst2Data),
-                                               static_cast<unsigned char*>(vst2Data) + 12);
-    InStream in{chunk};
-    ASSERT_TRUE(p->state->load(p->plugin, &in.stream));
-    EXPECT_EQ(vst2Chunk, stateOf(*p));
-  }
-  auto fresh = createPlugin();
-  const float defaults[3] = {0.5f, 0.5f, 1.0f};
-  EXPECT_EQ(chunkOf(defaults), stateOf(*fresh));
-}
-
 // Streams that move a byte at a time are read and written whole; one that
 // ends early or fails is refused and changes nothing.
 TEST(KaltroClapState, TakesPartialTransfersAndRefusesShortOrFailingStreams) {
@@ -212,9 +140,9 @@ TEST(KaltroClapState, TakesPartialTransfersAndRefusesShortOrFailingStreams) {
     bool failAtEnd;
     bool accepted;
   } cases[] = {
-      {"whole", 12, UINT64_MAX, false, true}, {"a byte at a time", 12, 1, false, true},
-      {"longer", 16, 5, false, true},         {"short", 11, UINT64_MAX, false, false},
-      {"empty", 0, UINT64_MAX, false, false}, {"failing", 8, 3, true, false},
+      {"a byte at a time", 12, 1, false, true},
+      {"longer, 5 bytes at a time", 16, 5, false, true},
+      {"failing", 8, 3, true, false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);

@@ -132,44 +132,4 @@ void expectSplitReferenceBits(Stereo& r, const std::vector<Block>& blocks, doubl
   }
 }
 
-// Runs blocks (each with its frames, precision and changes) through a
-// plug-in form and through the reference r, which starts as the form does
-// and reads the changes as given, over the test signal; both precisions'
-// outputs must be the same bits.
-// The same for tests that hand a block over in views of their own: Buffers<Sample>, StereoSamples pointed by point(at).
-template <template <typename> class Buffers, typename Block, typename Process>
-void expectSplitReferenceBits(Stereo& r, const std::vector<Block>& blocks, double rate, Reading reading,
-                              Process process) {
-  int total = 0;
-  for (const Block& b : blocks) total += static_cast<int>(b.frames);
-  const std::vector<double> left = testSignal(total, 1), right = testSignal(total, 2);
-  Buffers<float> got32(left, right);
-  Buffers<double> got64(left, right);
-  StereoSamples<float> ref32(left, right);
-  StereoSamples<double> ref64(left, right);
-  float values[3] = {0.5f, 0.5f, 1.0f};
-  size_t at = 0;
-  const auto run = [&](const Block& block, auto& got, auto& ref) {
-    got.point(at);
-    ref.pointAt(at);
-    ASSERT_TRUE(process(block, got)) << "a block of " << block.frames << " frames refused";
-    if (reading == Reading::HoldsFromItsFrame)
-      runSplit(r, ref, static_cast<int>(block.frames), block.changes, values, rate);
-    else
-      runReachingSplit(r, ref, static_cast<int>(block.frames), block.changes, values, rate);
-  };
-  for (const Block& block : blocks) {
-    if (block.doublePrecision)
-      run(block, got64, ref64);
-    else
-      run(block, got32, ref32);
-    if (::testing::Test::HasFatalFailure()) return;
-    at += block.frames;
-  }
-  for (int ch = 0; ch < 2; ++ch) {
-    EXPECT_EQ(0, std::memcmp(ref32.out[ch].data(), got32.out[ch].data(), total * sizeof(float))) << "32-bit ch " << ch;
-    EXPECT_EQ(0, std::memcmp(ref64.out[ch].data(), got64.out[ch].data(), total * sizeof(double))) << "64-bit ch " << ch;
-  }
-}
-
 }  // namespace reference
