@@ -1,5 +1,5 @@
 // The built LV2 binary, loaded as a host loads it, and one instance of it
-// with its ports connected to buffers of the test's own.
+// with its control ports connected to values of the test's own.
 #pragma once
 
 #include <dlfcn.h>
@@ -32,7 +32,6 @@ struct Lv2Instance {
   float controls[3] = {0.5f, 0.5f, 1.0f};  // freq, reso, output
 
   // An instance instantiate made, its controls connected, activated.
-  explicit Lv2Instance(double rate = 44100.0) : Lv2Instance(kaltroDescriptor()->instantiate(kaltroDescriptor(), rate, "", nullptr)) {}
   explicit Lv2Instance(LV2_Handle made) : handle(made) {
     for (uint32_t i = 0; i < 3; ++i) d->connect_port(handle, 4 + i, &controls[i]);
     d->activate(handle);
