@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 namespace stereo_forms {
 
@@ -10,11 +9,6 @@ ClapForm::ClapForm(std::optional<double> rate) : plugin_(claptest::createPlugin(
   if (made() && rate) {
     EXPECT_EQ(std::optional<bool>(true), setRate(*rate));
   }
-}
-
-double ClapForm::valueTaken(double before, double set) {
-  if (std::isnan(set)) return before;
-  return static_cast<float>(set < 0 ? 0 : set > 1 ? 1 : set);
 }
 
 template <typename Sample>

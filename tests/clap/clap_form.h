@@ -36,7 +36,7 @@ class ClapForm {
   // An event at frame 0 of the next block; one outside [0, 1] is pinned, a
   // NaN passed over.
   void set(int id, double value) { pending_.push_back({id, 0, value}); }
-  static double valueTaken(double before, double set);
+  static double valueTaken(double before, double set) { return pinnedOrKept(before, set); }
   template <typename Sample>
   bool process(Sample* const* in, Sample* const* out, int frames, const std::vector<Change>& within = {});
   // A plug-in activated is deactivated first, as a host must.

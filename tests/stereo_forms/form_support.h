@@ -55,6 +55,12 @@ inline std::vector<Change> values(double freq, double reso, double output) {
   return {{0, 0, freq}, {1, 0, reso}, {2, 0, output}};
 }
 
+// Ramps over a stretch of frames: Freq up, Reso down, Output held.
+inline float rampAt(int id, int frame, int frames) {
+  const float at = static_cast<float>(frame) / frames;
+  return id == 0 ? 0.2f + 0.6f * at : id == 1 ? 0.97f - 0.3f * at : 0.8f;
+}
+
 // The blocks through an instance seeded with seed, at rate, and through the
 // reference, which reads their changes as the form does: the same bits in
 // both sample sizes. A form without a 64-bit path takes every block in 32.

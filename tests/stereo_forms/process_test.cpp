@@ -44,12 +44,6 @@ TYPED_TEST(StereoFormProcess, MatchesThePlainReferenceBitForBit) {
   }
 }
 
-// Ramps over the blocks: Freq up, Reso down, Output held.
-float rampAt(int id, int frame, int frames) {
-  const float at = static_cast<float>(frame) / frames;
-  return id == 0 ? 0.2f + 0.6f * at : id == 1 ? 0.97f - 0.3f * at : 0.8f;
-}
-
 // The same input through this form and the VST 2 plug-in, seeded alike, at
 // the same block sizes and sample size, each block's values given before it.
 TYPED_TEST(StereoFormProcess, SoundsAsTheVst2PluginDoes) {

@@ -34,12 +34,20 @@
 //                         interface refuses
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include "kaltro/float_environment.h"
 
 namespace stereo_forms {
+
+// The value a form holds after its host sets set over before, where the
+// form pins what its host sets into [0, 1] and passes over a NaN.
+inline double pinnedOrKept(double before, double set) {
+  if (std::isnan(set)) return before;
+  return static_cast<float>(set < 0 ? 0 : set > 1 ? 1 : set);
+}
 
 // A value as the float a host holds for a form that takes floats, narrowed
 // in the default environment: the thread's may flush a subnormal on the way.

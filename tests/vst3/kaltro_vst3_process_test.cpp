@@ -22,6 +22,7 @@
 namespace vst3test {
 namespace {
 
+using stereo_forms::rampAt;
 using stereo_forms::Seeded;
 using stereo_forms::StereoSamples;
 using stereo_forms::testSignal;
@@ -64,12 +65,6 @@ TEST(KaltroVst3Process, ReadsPointsOutsideABlockAtItsEnds) {
       {64, true, {}},
   };
   stereo_forms::expectReferenceBits<Vst3Form>(blocks, 44100.0, 77);
-}
-
-// Ramps over the blocks: Freq up, Reso down, Output held.
-float rampAt(int id, int frame, int frames) {
-  const float at = static_cast<float>(frame) / frames;
-  return id == 0 ? 0.2f + 0.6f * at : id == 1 ? 0.97f - 0.3f * at : 0.8f;
 }
 
 // A host that never splits a block describes a ramp across it as the

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 
 #include "vst3host/memory_stream.h"
@@ -37,11 +36,6 @@ Vst3Form::Vst3Form(std::optional<double> rate)
   if (made() && rate) {
     EXPECT_EQ(std::optional<bool>(true), setRate(*rate));
   }
-}
-
-double Vst3Form::valueTaken(double before, double set) {
-  if (std::isnan(set)) return before;
-  return static_cast<float>(set < 0 ? 0 : set > 1 ? 1 : set);
 }
 
 template <typename Sample>
