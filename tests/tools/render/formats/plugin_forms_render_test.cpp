@@ -1,7 +1,11 @@
-// kaltro-render through each of our plug-in forms: the VST 3 bundle, the
-// CLAP module and the LV2 bundle must give the very same audio as the VST 2
-// plug-in of the same build, for the same input, block size, parameters and
-// precision.
+// kaltro-render's loaders of the other formats hand each option to our
+// VST 3 bundle, CLAP module and LV2 bundle as its VST 2 loader hands it to
+// the VST 2 plug-in: the same audio for the same input, block size,
+// parameters and precision. That the forms sound alike when their hosts
+// call them alike is tests/stereo_forms'; here each case is an option's
+// way through the loaders: names and numbers, ramps over blocks and a short
+// last block, 64-bit samples, a mono file and float output, the rate and
+// blocks of one frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,8 +59,6 @@ TEST_F(RenderTest, EachOfOurPluginFormsRendersTheSameAudioAsOurVst2Plugin) {
       {{"--ramp", "Freq=0.1:0.9", "--ramp", "Output=1:0.4", "--block", "64"}, "in.wav", false},
       {{"--ramp", "freq=0.9:0.2", "--param", "Reso=0.7", "--block", "1000"}, "in.wav", true},
       {{"--ramp", "Reso=0:1", "--param", "output=0.7", "--block", "37", "--float-wav"}, "mono.wav", false},
-      {{"--ramp", "Reso=0:1", "--block", "37", "--float-wav"}, "mono.wav", true},
-      {{"--param", "Output=0.5", "--rate", "96000"}, "mono.wav", false},
       {{"--param", "reso=0.95", "--rate", "96000", "--block", "1"}, "mono.wav", false},
   };
   std::vector<double> untouched;
