@@ -19,9 +19,9 @@
 //   set(id, value)        a value from the next block on, as its host sets one
 //   process(in, out, frames, within)
 //                         one block (float or double channels, two each, or
-//                         null), with the values set since the last and, where
-//                         kMidBlock says so, the changes within it; whether
-//                         the form took it
+//                         null), with the values set since the last and the
+//                         changes within it (at its first frame only, where
+//                         kMidBlock is None); whether the form took it
 //   setRate(rate)         a rate for an instance made (not where the rate
 //                         comes only with the instance): the interface's
 //                         answer, none where it has none
