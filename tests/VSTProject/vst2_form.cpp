@@ -9,7 +9,7 @@
 namespace stereo_forms {
 
 Vst2Form::Vst2Form(std::optional<double> rate) : effect_(kaltro_test::createEffect()) {
-  if (effect_ && rate) setRate(*rate);
+  if (effect_ && rate) effect_->start(hostFloat(*rate), 4096);
 }
 
 Vst2Form::~Vst2Form() = default;

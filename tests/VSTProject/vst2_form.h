@@ -34,7 +34,8 @@ class Vst2Form {
   static constexpr bool kShowsTexts = true;
   static constexpr bool kReadsTexts = false;
 
-  // rate: by effSetSampleRate.
+  // rate: as a host starts the effect (opened, effSetSampleRate, the block
+  // size, switched on).
   explicit Vst2Form(std::optional<double> rate = std::nullopt);
   ~Vst2Form();
 
