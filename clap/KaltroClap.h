@@ -2,7 +2,6 @@
 // host-facing tables.
 #pragma once
 
-#include <clap/ext/audio-ports.h>
 #include <clap/ext/latency.h>
 #include <clap/ext/params.h>
 #include <clap/ext/state.h>
@@ -32,7 +31,6 @@ const clap_plugin* createKaltro();
 // [audio thread]
 clap_process_status processKaltro(const clap_plugin* plugin, const clap_process* process);
 
-extern const clap_plugin_audio_ports kKaltroAudioPorts;
 extern const clap_plugin_latency kKaltroLatency;
 extern const clap_plugin_params kKaltroParams;
 extern const clap_plugin_state kKaltroState;

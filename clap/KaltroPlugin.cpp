@@ -2,6 +2,7 @@
 #include <new>
 
 #include "KaltroClap.h"
+#include "clapplugin/stereo_ports.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void reset(const clap_plugin* plugin) { effectOf(plugin).startAgain(); }
 
 const void* extension(const clap_plugin*, const char* id) {
   if (!id) return nullptr;
-  if (std::strcmp(id, CLAP_EXT_AUDIO_PORTS) == 0) return &kKaltroAudioPorts;
+  if (std::strcmp(id, CLAP_EXT_AUDIO_PORTS) == 0) return &clapplugin::kStereoAudioPorts;
   if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return &kKaltroLatency;
   if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &kKaltroParams;
   if (std::strcmp(id, CLAP_EXT_STATE) == 0) return &kKaltroState;
@@ -34,7 +35,11 @@ const void* extension(const clap_plugin*, const char* id) {
 
 void onMainThread(const clap_plugin*) {}
 
+uint32_t latency(const clap_plugin*) { return 0; }
+
 }  // namespace
+
+const clap_plugin_latency kKaltroLatency = {latency};
 
 // The construction cannot throw.
 const clap_plugin* createKaltro() {

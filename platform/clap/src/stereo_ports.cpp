@@ -1,9 +1,8 @@
-// One stereo main input and one stereo main output, processed in place if
-// the host likes, in either sample size; no latency.
+#include "clapplugin/stereo_ports.h"
+
 #include <cstdio>
 
-#include "KaltroClap.h"
-
+namespace clapplugin {
 namespace {
 
 uint32_t portCount(const clap_plugin*, bool) { return 1; }
@@ -19,9 +18,8 @@ bool portInfo(const clap_plugin*, uint32_t index, bool isInput, clap_audio_port_
   return true;
 }
 
-uint32_t latency(const clap_plugin*) { return 0; }
-
 }  // namespace
 
-const clap_plugin_audio_ports kKaltroAudioPorts = {portCount, portInfo};
-const clap_plugin_latency kKaltroLatency = {latency};
+const clap_plugin_audio_ports kStereoAudioPorts = {portCount, portInfo};
+
+}  // namespace clapplugin
