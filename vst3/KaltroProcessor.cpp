@@ -23,7 +23,7 @@ v3_result KaltroProcessor::setState(v3_bstream** stream) {
   return read;
 }
 
-v3_result KaltroProcessor::getState(v3_bstream** stream) {
+v3_result KaltroProcessor::getState(v3_bstream** stream) const {
   unsigned char chunk[kaltro::kStateChunkSize];
   effect.saveState(chunk);
   return vst3::writeAll(stream, chunk, sizeof chunk);

@@ -12,7 +12,7 @@ class KaltroProcessor final : public vst3::StereoProcessor {
   // [host main thread]
   v3_result setActive(bool active) override;
   v3_result setState(v3_bstream** stream) override;
-  v3_result getState(v3_bstream** stream) override;
+  v3_result getState(v3_bstream** stream) const override;
   bool takesSampleSize(int32_t size) const override;
   v3_result setupProcessing(const v3_process_setup& setup) override;
   uint32_t tailSamples() const override;

@@ -25,7 +25,7 @@ class StereoProcessor : public Unknown {
   // [host main thread]
   virtual v3_result setActive(bool active) = 0;
   virtual v3_result setState(v3_bstream** stream) = 0;
-  virtual v3_result getState(v3_bstream** stream) = 0;
+  virtual v3_result getState(v3_bstream** stream) const = 0;
   // Whether blocks may come in a symbolic sample size (V3_SAMPLE_32, V3_SAMPLE_64).
   virtual bool takesSampleSize(int32_t size) const = 0;
   // A setup whose sample size is taken.
