@@ -33,7 +33,7 @@ for page in "$source_dir/README.md" "$source_dir"/docs/*.md; do
   while IFS= read -r text || [ -n "$text" ]; do
     n=$((n + 1))
     if [[ $text == '```'* ]]; then in_code=$((1 - in_code)); continue; fi
-    [ "$in_code" -eq 0 ] || continue
+    [ "$in_code" -eq 0 ] && [[ $text == *"]("* ]] || continue
     while IFS= read -r target; do
       [ -n "$target" ] || continue
       case $target in http://* | https://* | mailto:*) continue ;; esac
