@@ -6,13 +6,43 @@
 #include <string>
 
 #include "kaltro_ttl.h"
+#include "tool_cli/command_line.h"
+
+namespace {
+
+const char kHelp[] =
+    "Usage: kaltro-lv2-ttl OUT\n"
+    "Write Kaltro's LV2 description (kaltro.ttl: its identity, version, ports\n"
+    "and parameters, from the plug-in's own tables) to the file OUT, which is\n"
+    "replaced only once the whole text is written. Kaltro's build runs it for\n"
+    "Kaltro.lv2.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  OUT is written\n"
+    "  1  OUT cannot be written (it is left as it was)\n"
+    "  2  the command line is wrong\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: kaltro-lv2-ttl OUT\n";
-    return 2;
+  const tool_cli::SingleOperand command = tool_cli::parseSingleOperand(argc, argv, "OUT");
+  switch (command.action) {
+    case tool_cli::SingleOperand::Action::kHelp:
+      std::cout << kHelp;
+      return 0;
+    case tool_cli::SingleOperand::Action::kVersion:
+      tool_cli::printVersion("kaltro-lv2-ttl");
+      return 0;
+    case tool_cli::SingleOperand::Action::kUsageError:
+      return tool_cli::usageError("kaltro-lv2-ttl", command.error);
+    case tool_cli::SingleOperand::Action::kRun:
+      break;
   }
-  const std::string path = argv[1], partial = path + ".partial";
+  const std::string path = command.operand, partial = path + ".partial";
   {
     std::ofstream out(partial, std::ios::binary);
     kaltro::lv2ttl::writeKaltroTtl(out);

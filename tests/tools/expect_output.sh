@@ -19,6 +19,32 @@ expect() {
   fi
 }
 
+# expect_streams NAME STATUS OUT ERR COMMAND...: as expect, with OUT matched
+# against standard output and ERR against standard error apart; an empty
+# pattern means that stream must be empty. The CRs that end a Windows
+# program's lines are dropped first.
+expect_streams() {
+  local name=$1 expected=$2 out_pattern=$3 err_pattern=$4
+  shift 4
+  local out err status err_file
+  err_file=$(mktemp)
+  out=$("$@" 2>"$err_file" | tr -d '\r'; exit "${PIPESTATUS[0]}")
+  status=$?
+  err=$(tr -d '\r' <"$err_file")
+  rm -f -- "$err_file"
+  if ! [[ $status =~ ^($expected)$ ]] || ! stream_matches "$out" "$out_pattern" ||
+     ! stream_matches "$err" "$err_pattern"; then
+    echo "FAIL: $name: exit $status (expected $expected), standard output:"
+    echo "$out" | head -10
+    echo "standard error:"
+    echo "$err" | head -10
+    failures=$((failures + 1))
+  else
+    echo "ok: $name"
+  fi
+}
+stream_matches() { if [ -z "$2" ]; then [ -z "$1" ]; else grep -qE -- "$2" <<<"$1"; fi; }
+
 expect_done() { [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }; }
 
 # check_each_zam_plugin DIR EXT PATTERN: checks every zam-plugins plug-in in

@@ -39,15 +39,21 @@ Output|^parameter 2 +Output +module "", min 0, max 1, default 1 "1\.000000", aut
 state|^state size +12 bytes
 CASES
 
-# A binary of the other platform named as a module, and a text file.
+# A binary of the other platform named as a module: the Linux host shows a
+# Windows one in kaltro-vsthost.exe under wine (here, none where it is told
+# to look), a Windows host refuses a Linux one.
 if [ "$other_format" = pe ]; then
   # The DOS header's last field points at the PE signature; the machine is x86-64.
   printf 'MZ%058d\x40\0\0\0PE\0\0\x64\x86' 0 >"$fixtures/Elsewhere.clap"
-  elsewhere="a 64-bit \(x86-64\) DLL; this host loads x86-64 Linux libraries"
+  check "Elsewhere.clap" 1 \
+    "Elsewhere\.clap is a 64-bit Windows plug-in, shown under wine by the win64 build's kaltro-vsthost\.exe" \
+    "$fixtures/Elsewhere.clap" --wine-host "$fixtures/none/kaltro-vsthost.exe"
 else
   printf '\x7fELF\x02\x01\x01%09d\x03\0\x3e\0' 0 >"$fixtures/Elsewhere.clap"
-  elsewhere="a 64-bit \(x86-64\) ELF library; this host loads [a-z0-9-]+ DLLs"
+  check "Elsewhere.clap" 1 "Elsewhere\.clap is a 64-bit \(x86-64\) ELF library; this host loads [a-z0-9-]+ DLLs" \
+    "$prefix$fixtures/Elsewhere.clap"
 fi
+# And a text file.
 echo "not a plug-in" >"$fixtures/Text.clap"
 crash_signal="\((signal 11|exception 0xC0000005)\)"
 # FILE in FIXTURE_DIR | exit status (crash: after a plug-in crash) | what the message must say
@@ -57,7 +63,6 @@ while IFS='|' read -r file status pattern; do
 done <<CASES
 Missing.clap|1|cannot load .*Missing\.clap
 Text.clap|1|cannot load .*Text\.clap
-Elsewhere.clap|1|Elsewhere\.clap is $elsewhere
 broken_clap_no_entry.clap|1|broken_clap_no_entry\.clap is no CLAP module: it does not export clap_entry
 broken_clap_entry_unreadable.clap|1|broken_clap_entry_unreadable\.clap: clap_entry is not readable memory
 broken_clap_foreign_version.clap|1|broken_clap_foreign_version\.clap: clap_entry is for CLAP 0\.9\.0; this host takes CLAP 1\.x

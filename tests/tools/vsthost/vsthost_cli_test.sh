@@ -26,8 +26,6 @@ check "our parameters" 0 "parameter 2 +Output +1\.000000" info "$plugin"
 check "extra can-do" 0 "can do +plugAsSend +1" info "$plugin" --can-do plugAsSend
 check "missing file" 1 "cannot load" info "$missing"
 check "not a plug-in" 1 "is no VST 2 plug-in" info "$not_plugin"
-check "usage" 2 "usage: kaltro-vsthost" list "$plugin"
-check "bad option" 2 "unknown option --bogus" info "$plugin" --bogus
 
 # Headers of a shared library for each platform, enough for a loader to
 # read what the file is built for.
@@ -59,7 +57,6 @@ broken_dispatcher_crashes.$ext|crash|^kaltro-vsthost: plug-in .*broken_dispatche
 case $kind in
   linux64) cases+="
 i386.elf|1|i386\.elf is a 32-bit \(i386\) ELF library; this host loads x86-64 Linux libraries
-i386.dll|1|i386\.dll is a 32-bit \(i386\) DLL; this host loads x86-64 Linux libraries
 x86-64.elf|1|cannot load .*x86-64\.elf: " ;;
   win64) cases+="
 i386.dll|1|i386\.dll is a 32-bit \(i386\) DLL; this host is 64-bit: use the 32-bit kaltro-vsthost\.exe

@@ -1,32 +1,68 @@
 // kaltro-auval: walks an Audio Unit bundle through what the platform's
 // validation tool checks before a host will load it, through the unit's
 // own entry, and prints one line per phase and a summary.
-//
-// Usage: kaltro-auval PATH/TO/Unit.component
-// Exit status: 0 when every phase passes, 1 when one fails, 2 when the
-// bundle cannot be loaded, 3 when the unit crashes (the message names the
-// call it crashed in).
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "Validation.h"
 #include "plugin_guard/crash_report.h"
+#include "tool_cli/command_line.h"
 
-static_assert(plugin_guard::kPluginCrashStatus == 3, "the exit statuses above name it");
+namespace {
+
+const char kHelp[] =
+    "Usage: kaltro-auval BUNDLE\n"
+    "Validate the Audio Unit BUNDLE (NAME.component), built on Kaltro's AU layer,\n"
+    "as a host's validation does before it loads a unit: through the unit's own\n"
+    "entry, phase by phase (open, default formats, required and recommended\n"
+    "properties, parameter info, channel formats, render, parameter setting and\n"
+    "state), one PASS or FAIL line each, then a summary.\n"
+    "\n"
+    "It loads the Linux shared library a bundle holds as its executable, as\n"
+    "Kaltro's KaltroAU.component does, and refuses one for another platform or\n"
+    "one lying outside the bundle, naming the file.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every phase passed\n"
+    "  1  a phase failed\n"
+    "  2  the command line is wrong, or BUNDLE cannot be loaded\n"
+    "  3  the unit crashed; the message names the call it crashed in\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "Examples:\n"
+    "  $ kaltro-auval build/native/KaltroAU.component\n";
+
+}  // namespace
+
+static_assert(plugin_guard::kPluginCrashStatus == 3, "the help text names the status");
 
 int main(int argc, char** argv) {
   plugin_guard::installCrashReport("kaltro-auval");
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s PATH/TO/Unit.component\n", argv[0]);
-    return 2;
+  const tool_cli::SingleOperand command = tool_cli::parseSingleOperand(argc, argv, "BUNDLE");
+  switch (command.action) {
+    case tool_cli::SingleOperand::Action::kHelp:
+      std::fputs(kHelp, stdout);
+      return 0;
+    case tool_cli::SingleOperand::Action::kVersion:
+      tool_cli::printVersion("kaltro-auval");
+      return 0;
+    case tool_cli::SingleOperand::Action::kUsageError:
+      return tool_cli::usageError("kaltro-auval", command.error);
+    case tool_cli::SingleOperand::Action::kRun:
+      break;
   }
+  const std::string& path = command.operand;
   try {
-    const auhost::ComponentBundle bundle(argv[1]);
+    const auhost::ComponentBundle bundle(path);
     const auto& component = bundle.Components().at(0);
     std::printf("Validating %s %s %s \"%s\" in %s\n", auval::FourChars(component.description.componentType).c_str(),
                 auval::FourChars(component.description.componentSubType).c_str(),
                 auval::FourChars(component.description.componentManufacturer).c_str(), component.name.c_str(),
-                argv[1]);
+                path.c_str());
 
     const auval::Phase phases[] = {
         {"open", auval::OpenPhase},
@@ -54,7 +90,7 @@ int main(int argc, char** argv) {
                 failed == 0 ? "SUCCEEDED" : "FAILED");
     return failed == 0 ? 0 : 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "cannot validate %s: %s\n", argv[1], e.what());
+    std::fprintf(stderr, "kaltro-auval: cannot validate %s: %s\n", path.c_str(), e.what());
     return 2;
   }
 }

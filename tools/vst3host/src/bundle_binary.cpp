@@ -17,6 +17,16 @@ const char kArchitecture[] = "x86_64-linux";
 const char kSuffix[] = ".so";
 #endif
 
+// "Foo.vst3/" names the bundle Foo.vst3.
+std::filesystem::path bundleFolder(const std::string& path) {
+  std::filesystem::path bundle(path);
+  return bundle.has_filename() ? bundle : bundle.parent_path();
+}
+
+std::string binaryInside(const std::filesystem::path& bundle, const char* architecture, const char* suffix) {
+  return std::string("Contents/") + architecture + "/" + bundle.stem().string() + suffix;
+}
+
 }  // namespace
 
 bool isVst3Path(const std::string& path) {
@@ -31,16 +41,25 @@ std::string bundleBinary(const std::string& path, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ignored;
   if (!fs::is_directory(path, ignored)) return path;
-  fs::path bundle(path);
-  if (!bundle.has_filename()) bundle = bundle.parent_path();  // "Foo.vst3/"
-  const std::string inside =
-      std::string("Contents/") + kArchitecture + "/" + bundle.stem().string() + kSuffix;
+  const fs::path bundle = bundleFolder(path);
+  const std::string inside = binaryInside(bundle, kArchitecture, kSuffix);
   const fs::path binary = bundle / inside;
   if (!fs::is_regular_file(binary, ignored)) {
     error = path + " has no binary for this platform: " + inside + " is missing";
     return "";
   }
   return binary.generic_string();
+}
+
+int windowsOnlyBinaryBits(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  if (!fs::is_directory(path, ignored)) return 0;
+  const fs::path bundle = bundleFolder(path);
+  if (fs::is_regular_file(bundle / binaryInside(bundle, kArchitecture, kSuffix), ignored)) return 0;
+  if (fs::is_regular_file(bundle / binaryInside(bundle, "x86_64-win", ".vst3"), ignored)) return 64;
+  if (fs::is_regular_file(bundle / binaryInside(bundle, "x86-win", ".vst3"), ignored)) return 32;
+  return 0;
 }
 
 }  // namespace vst3host

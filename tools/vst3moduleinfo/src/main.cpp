@@ -1,27 +1,36 @@
 // kaltro-vst3-moduleinfo BUNDLE: writes BUNDLE/Contents/Resources/
 // moduleinfo.json from what the bundle's binary for this platform reports.
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 
 #include "plugin_guard/crash_report.h"
+#include "tool_cli/command_line.h"
 #include "vst3host/vst3_module.h"
 #include "vst3moduleinfo/module_info.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: kaltro-vst3-moduleinfo BUNDLE\n"
-    "  Loads the binary for this platform of the VST 3 bundle folder BUNDLE\n"
-    "  (NAME.vst3) and writes BUNDLE/Contents/Resources/moduleinfo.json: NAME,\n"
-    "  and the factory and each of its classes as the factory describes them,\n"
-    "  so that hosts can list the bundle without loading it.\n"
-    "Exit status: 0 when the file is written, 1 when BUNDLE cannot be loaded\n"
-    "or described or the file cannot be written (no file is left then), 2 for\n"
-    "a usage error, 3 when the plug-in crashed.\n";
+const char kHelp[] =
+    "Usage: kaltro-vst3-moduleinfo BUNDLE\n"
+    "Write the moduleinfo.json of the VST 3 bundle folder BUNDLE (NAME.vst3): load\n"
+    "its binary for this platform and write BUNDLE/Contents/Resources/\n"
+    "moduleinfo.json, with NAME, and the factory and each of its classes as the\n"
+    "factory describes them, so that hosts can list the bundle without loading\n"
+    "it. Kaltro's build runs it on Kaltro.vst3.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the file is written\n"
+    "  1  BUNDLE cannot be loaded or described, or the file cannot be written\n"
+    "     (no file is left then)\n"
+    "  2  the command line is wrong\n"
+    "  3  the plug-in crashed\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "kaltro-vst3-moduleinfo: %s\n", message.c_str());
@@ -31,17 +40,22 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc != 2) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  const tool_cli::SingleOperand command = tool_cli::parseSingleOperand(argc, argv, "BUNDLE");
+  switch (command.action) {
+    case tool_cli::SingleOperand::Action::kHelp:
+      std::fputs(kHelp, stdout);
+      return 0;
+    case tool_cli::SingleOperand::Action::kVersion:
+      tool_cli::printVersion("kaltro-vst3-moduleinfo");
+      return 0;
+    case tool_cli::SingleOperand::Action::kUsageError:
+      return tool_cli::usageError("kaltro-vst3-moduleinfo", command.error);
+    case tool_cli::SingleOperand::Action::kRun:
+      break;
   }
   plugin_guard::installCrashReport("kaltro-vst3-moduleinfo");
   namespace fs = std::filesystem;
-  const std::string path = argv[1];
+  const std::string& path = command.operand;
   std::error_code error;
   if (!fs::is_directory(path, error)) return fail(path + " is no bundle folder");
   fs::path bundle(path);

@@ -6,13 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "cli/signal_cleanup.h"
 #include "plugin_guard/crash_report.h"
-
-extern char** environ;
+#include "winelaunch/wine_command.h"
 
 namespace render {
 
@@ -30,33 +28,17 @@ std::unique_ptr<WineHost> WineHost::spawn(const std::string& exe, const std::vec
     return nullptr;
   }
 
-  std::vector<std::string> words = {"wine", exe};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  // wine's own warnings would bury any message of the host's.
-  std::string quiet = "WINEDEBUG=-all";
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  if (!std::getenv("WINEDEBUG")) env.push_back(quiet.data());
-  env.push_back(nullptr);
-
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, toHost[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fromHost[1], STDOUT_FILENO);
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, "wine", &actions, nullptr, argv.data(), env.data());
+  const pid_t pid = winelaunch::spawn(exe, args, &actions, "Windows plug-ins render under wine", error);
   posix_spawn_file_actions_destroy(&actions);
   close(toHost[0]);
   close(fromHost[1]);
-  if (failed) {
+  if (pid < 0) {
     close(toHost[1]);
     close(fromHost[0]);
-    error = failed == ENOENT ? "wine is not installed (or not on PATH): Windows plug-ins render under wine "
-                               "(Debian: apt-get install wine wine64 wine32:i386)"
-                             : std::string("cannot run wine: ") + std::strerror(failed);
     return nullptr;
   }
   return std::unique_ptr<WineHost>(new WineHost(pid, toHost[1], fromHost[0]));
@@ -75,8 +57,7 @@ void WineHost::closePipes() {
 
 int WineHost::wait() {
   if (!waited_) {
-    while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
-    }
+    status_ = winelaunch::waitFor(pid_);
     waited_ = true;
   }
   return status_;

@@ -6,6 +6,7 @@
 #include "plugin_guard/binary_format.h"
 #include "wine/remote_render_plugin.h"
 #include "wine/wine_host.h"
+#include "winelaunch/wine_command.h"
 
 namespace render {
 namespace {
@@ -24,15 +25,12 @@ std::unique_ptr<RenderPlugin> loadPluginForRender(const Options& options, std::s
   std::error_code failed;
   const std::string host = options.wineHost.empty() ? defaultHost(bits) : options.wineHost;
   if (!fs::is_regular_file(host, failed)) {
-    error = "no render host at " + host + ": " + std::to_string(bits) + "-bit Windows plug-ins render in the win" +
-            std::to_string(bits) + " build's kaltro-renderhost.exe (cmake --preset win" + std::to_string(bits) +
-            " && cmake --build --preset win" + std::to_string(bits) + "), or the one --wine-host names";
+    error = "no render host at " + host + ": " + std::to_string(bits) + "-bit Windows plug-ins render in " +
+            winelaunch::windowsBuildOf("kaltro-renderhost.exe", bits) + ", or the one --wine-host names";
     return nullptr;
   }
-  // Wine's drive Z: is the root of this file system.
-  const fs::path where = fs::absolute(options.plugin, failed).lexically_normal();
   auto wine = WineHost::spawn(fs::absolute(host, failed).string(),
-                              {"Z:" + where.string(), std::to_string(options.seed)}, error);
+                              {winelaunch::windowsPath(options.plugin), std::to_string(options.seed)}, error);
   if (!wine) return nullptr;
   return RemoteRenderPlugin::connect(std::move(wine), error);
 }

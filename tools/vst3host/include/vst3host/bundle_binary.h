@@ -15,4 +15,9 @@ bool isVst3Path(const std::string& path);
 // in error, for a folder without that binary.
 std::string bundleBinary(const std::string& path, std::string& error);
 
+// For a bundle folder without a binary for this platform, the word size of
+// the Windows binary it holds instead: 64 for Contents/x86_64-win/NAME.vst3,
+// else 32 for Contents/x86-win/NAME.vst3, else 0 (and 0 for no folder).
+int windowsOnlyBinaryBits(const std::string& path);
+
 }  // namespace vst3host
