@@ -29,7 +29,9 @@ build_packages=(cmake ninja-build g++ pkg-config dpf-source lv2-dev liblilv-dev 
 # on the built bundle (both word sizes: one prefix serves both builds).
 windows_packages=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
                   wine wine64 wine32:i386)
+# The native build also makes the tools' man pages, with help2man.
 declare -A build_extra=(
+  [native]="help2man"
   [win64]="${windows_packages[*]}"
   [win32]="${windows_packages[*]}"
   [fuzz]="clang libclang-rt-14-dev"
@@ -37,9 +39,10 @@ declare -A build_extra=(
 # Testing: GoogleTest (its sources, for the Windows builds), the benchmark
 # library where the preset builds the benchmarks, the third-party plug-ins
 # the hosts are tried on, and the LV2 tools and GStreamer that check the
-# LV2 bundle (lv2_validate runs sordi's sord_validate).
+# LV2 bundle (lv2_validate runs sordi's sord_validate), and groff, which
+# renders the man pages.
 declare -A test_extra=(
-  [native]="libgtest-dev libbenchmark-dev dpf-plugins-vst zam-plugins lilv-utils sordi gstreamer1.0-plugins-bad gstreamer1.0-tools"
+  [native]="libgtest-dev libbenchmark-dev dpf-plugins-vst zam-plugins lilv-utils sordi gstreamer1.0-plugins-bad gstreamer1.0-tools groff-base"
   [sanitize]="libgtest-dev dpf-plugins-vst zam-plugins"
   [tsan]="libgtest-dev dpf-plugins-vst zam-plugins"
   [win64]="googletest"
