@@ -23,6 +23,8 @@ echo "To install the Linux plug-ins: bash scripts/install.sh --from out/plugins"
 echo "(Kaltro.so into ~/.vst, Kaltro.lv2 into ~/.lv2, Kaltro.vst3 into ~/.vst3, Kaltro.clap into ~/.clap);"
 echo "on Windows: Kaltro64.dll or Kaltro32.dll into the host's VST folder, Kaltro.vst3 into"
 echo "C:\\Program Files\\Common Files\\VST3, Kaltro64.clap or Kaltro32.clap into the CLAP folder."
+echo "The tools are in build/native/bin, their man pages in build/native/man/man1; to install them"
+echo "with the plug-ins (into ~/.local/bin): bash scripts/install.sh --from out/plugins --tools"
 
 # The demo: a generated test signal, and the same through the Linux plug-in
 # with "Freq" swept up across it.

@@ -6,7 +6,7 @@ shopt -s nullglob
 
 usage() {
   cat <<'EOF'
-Usage: bash scripts/install.sh [--prefix DIR] [--from DIR] [--force]
+Usage: bash scripts/install.sh [--tools] [--prefix DIR] [--from DIR] [--force]
        bash scripts/install.sh --uninstall [--prefix DIR]
 
 Builds Kaltro's Linux plug-ins (the native preset) and puts each one where
@@ -19,12 +19,18 @@ What it installed is listed, with checksums, in ~/.local/share/kaltro/installed.
 Running it again upgrades that install. It stops, changing nothing, rather
 than overwrite a file it did not install or one changed since it did.
 
+  --tools       install the tools too: kaltro-render, kaltro-vsthost,
+                kaltro-auval and kaltro-demo-signal into ~/.local/bin, their
+                man pages into ~/.local/share/man/man1 (without --tools, tools
+                installed before are left as they are)
   --prefix DIR  install for the whole system instead, into DIR/lib/vst,
-                DIR/lib/lv2, DIR/lib/vst3 and DIR/lib/clap, with the list in
+                DIR/lib/lv2, DIR/lib/vst3 and DIR/lib/clap (the tools into
+                DIR/bin and DIR/share/man/man1), with the list in
                 DIR/share/kaltro (e.g. --prefix /usr/local, run with sudo)
   --from DIR    install the plug-ins in DIR (such as out/plugins, after
-                scripts/build.sh) instead of building them; with sudo, this
-                keeps the build folder yours
+                scripts/build.sh) instead of building them, and with --tools
+                the tools as built in build/native; with sudo, this keeps the
+                build folder yours
   --force       overwrite files it did not install, or that changed since
   --uninstall   remove what it installed, and the folders it made if empty;
                 files changed since are left where they are
@@ -38,9 +44,10 @@ fail_usage() {
   exit 2
 }
 
-prefix="" from="" force=0 uninstall=0
+prefix="" from="" force=0 uninstall=0 tools=0
 while [ $# -gt 0 ]; do
   case $1 in
+    --tools) tools=1; shift ;;
     --prefix | --from)
       if [ $# -lt 2 ] || [ -z "$2" ]; then fail_usage "$1 needs a folder"; fi
       if [ "$1" = --prefix ]; then prefix=$2; else from=$2; fi
@@ -52,20 +59,27 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd -P)
+build=$root/build/native
 if [ -n "$prefix" ]; then
   prefix=$(realpath -m -- "$prefix")
   folder_base="$prefix/lib/"    # + vst, lv2, ...
+  tool_base=$prefix
   manifest="$prefix/share/kaltro/installed.txt"
 else
   : "${HOME:?is not set}"
   folder_base="$HOME/."         # + vst, lv2, ...
+  tool_base=$HOME/.local
   manifest="$HOME/.local/share/kaltro/installed.txt"
 fi
+bin_dir=$tool_base/bin
+man_dir=$tool_base/share/man/man1
+tool_names=(kaltro-render kaltro-vsthost kaltro-auval kaltro-demo-signal)
 
-# The manifest, in memory: each file installed with its checksum, and each
-# folder this script made (only those are ever removed).
-declare -A owned=()
+# The manifest, in memory: each file installed with its checksum and what it
+# is part of (plugins or tools), and each folder this script made (only
+# those are ever removed).
+declare -A owned=() part_of=()
 made_dirs=()
 
 checksum() { sha256sum <"$1" | cut -d ' ' -f 1; }
@@ -75,7 +89,8 @@ load_manifest() {
   [ -f "$manifest" ] || return 0
   while read -r kind sum path; do
     case $kind in
-      file) owned[$path]=$sum ;;
+      file) owned[$path]=$sum part_of[$path]=plugins ;;
+      tool) owned[$path]=$sum part_of[$path]=tools ;;
       dir) made_dirs+=("$path") ;;
     esac
   done <"$manifest"
@@ -84,12 +99,15 @@ load_manifest() {
 # Rewritten after every change, so that an install cut short still knows
 # what it put down.
 save_manifest() {
-  local dir path
+  local dir path kind
   {
     echo "# Installed by Kaltro's scripts/install.sh: folders it made, files with their SHA-256."
     {
       for dir in "${made_dirs[@]}"; do echo "dir - $dir"; done
-      for path in "${!owned[@]}"; do echo "file ${owned[$path]} $path"; done
+      for path in "${!owned[@]}"; do
+        if [ "${part_of[$path]}" = tools ]; then kind=tool; else kind=file; fi
+        echo "$kind ${owned[$path]} $path"
+      done
     } | sort -u
   } >"$manifest.new"
   mv -f -- "$manifest.new" "$manifest"
@@ -138,14 +156,30 @@ uninstall() {
   done < <(printf '%s\n' "${made_dirs[@]}" | sort -ru)
 }
 
-# The native preset's plug-ins, built as scripts/build.sh builds them and
-# gathered by their install rules.
+# The folder CMake configured build/native for, when that is another folder:
+# a clone moved or copied with its build folder.
+stale_build_of() {
+  local cache=$build/CMakeCache.txt home
+  [ -f "$cache" ] || return 1
+  home=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
+  [ "$(realpath -m -- "${home:-/}")" != "$root" ] || return 1
+  echo "${home:-an unknown folder}"
+}
+
+# The native preset's plug-ins (and tools), built as scripts/build.sh builds
+# them, the plug-ins gathered by their install rules.
 build_plugins() {
-  local stage=$1
+  local stage=$1 fresh=() elsewhere tool_option=()
   bash "$root/scripts/deps.sh" build native
-  (cd "$root" && cmake --preset native -DKALTRO_BUILD_TESTS=OFF -DKALTRO_BUILD_BENCH=OFF >/dev/null &&
+  if elsewhere=$(stale_build_of); then
+    echo "build/native was configured for $elsewhere, not this folder: configuring it afresh"
+    fresh=(--fresh)
+  fi
+  [ "$tools" -eq 0 ] || tool_option=(-DKALTRO_BUILD_TOOLS=ON)
+  (cd "$root" && cmake --preset native "${fresh[@]}" "${tool_option[@]}" -DKALTRO_BUILD_TESTS=OFF \
+      -DKALTRO_BUILD_BENCH=OFF >/dev/null &&
     cmake --build --preset native -j "$(nproc)")
-  cmake --install "$root/build/native" --prefix "$stage" --component plugins >/dev/null
+  cmake --install "$build" --prefix "$stage" --component plugins >/dev/null
 }
 
 # Each plug-in's host folder, by its file's extension: what is not a Linux
@@ -158,31 +192,85 @@ host_folder() {
   esac
 }
 
-install_plugins() {
-  local plugins=$1 item name folder target rel src dst why path i
-  local items=() targets=() sources=() dests=() refused=()
-  declare -A planned=()
+# What is to be installed, file by file, with what each is part of; and what
+# to say once it is, one line for each plug-in or tool.
+sources=() dests=() parts=() installed_lines=() notes=()
+declare -A planned=() installing=()
 
+plan_file() {  # plan_file SOURCE DEST PART
+  sources+=("$1") dests+=("$2") parts+=("$3") planned[$2]=1
+}
+
+plan_plugins() {
+  local plugins=$1 item name folder target src rel form why
+  declare -A found=() windows=()
+  installing[plugins]=1
   for item in "$plugins"/*; do
     name=$(basename -- "$item")
-    folder=$(host_folder "$name") || { echo "skipped $name: no Linux host loads it"; continue; }
+    folder=$(host_folder "$name") || continue
+    form=${name##*.}
     # The Windows builds' CLAP files share the extension.
     if [ -f "$item" ] && [ "$(head -c 2 -- "$item")" = MZ ]; then
-      echo "skipped $name: a Windows binary"
+      windows[$form]+="${windows[$form]:+, }$name"
       continue
     fi
+    found[$form]=1
     target="$folder/$name"
-    items+=("$name") targets+=("$target")
     if [ -d "$item" ] && [ -e "$target" ] && [ ! -d "$target" ]; then
       refused+=("$target: it is not a folder")
     fi
     while IFS= read -r -d '' src; do
       rel=${src#"$item"}
-      sources+=("$src") dests+=("$target$rel") planned[$target$rel]=1
+      plan_file "$src" "$target$rel" plugins
     done < <(find "$item" -type f -print0 | sort -z)
+    installed_lines+=("installed $name -> $target")
   done
-  [ ${#items[@]} -gt 0 ] || { echo "install.sh: no Linux plug-in in $plugins" >&2; exit 1; }
+  [ ${#found[@]} -gt 0 ] || { echo "install.sh: no Linux plug-in in $plugins" >&2; exit 1; }
+  for form in so:VST\ 2 lv2:LV2 vst3:VST\ 3 clap:CLAP; do
+    [ -z "${found[${form%%:*}]+x}" ] || continue
+    why=${windows[${form%%:*}]-}
+    case $why in
+      "") ;;
+      *,*) why=" (${why//, / and } are Windows binaries)" ;;
+      *) why=" ($why is a Windows binary)" ;;
+    esac
+    notes+=("no Linux ${form#*:} plug-in in $plugins$why: not installed")
+  done
+}
 
+# The tools as the native build made them, with their man pages where
+# help2man made them.
+plan_tools() {
+  local name tool page elsewhere
+  installing[tools]=1
+  if elsewhere=$(stale_build_of); then
+    echo "install.sh: build/native was configured for $elsewhere, not this folder, so its tools are not this folder's;" >&2
+    echo "build them here (bash scripts/build.sh), or run this without --from to build them." >&2
+    exit 1
+  fi
+  for name in "${tool_names[@]}"; do
+    tool=$build/bin/$name page=$build/man/man1/$name.1
+    if [ ! -f "$tool" ]; then
+      echo "install.sh: $tool is not built: build the tools (bash scripts/build.sh), or run this without --from to build them." >&2
+      exit 1
+    fi
+    plan_file "$tool" "$bin_dir/$name" tools
+    if [ -f "$page" ]; then
+      plan_file "$page" "$man_dir/$name.1" tools
+      installed_lines+=("installed $name -> $bin_dir/$name (man page: $man_dir/$name.1)")
+    else
+      installed_lines+=("installed $name -> $bin_dir/$name (no man page: build/native was built without help2man)")
+    fi
+  done
+  case ":$PATH:" in
+    *":$bin_dir:"*) ;;
+    *) notes+=("$bin_dir is not on your PATH: add it (in ~/.profile, for one) to run the tools by their names") ;;
+  esac
+}
+
+refused=()
+install_planned() {
+  local dst why path i
   load_manifest
   for dst in "${dests[@]}"; do
     if [ -d "$dst" ] && [ ! -L "$dst" ]; then
@@ -208,42 +296,45 @@ install_plugins() {
 
   make_dir "$(dirname -- "$manifest")"
   save_manifest
-  # Files an earlier version installed that this one no longer has.
+  # Files an earlier version installed that this one no longer has, of the
+  # parts installed now: without --tools, the tools stay as they are.
   for path in "${!owned[@]}"; do
-    [ -z "${planned[$path]+x}" ] || continue
+    [ -n "${installing[${part_of[$path]}]+x}" ] && [ -z "${planned[$path]+x}" ] || continue
     if is_ours "$path"; then
       rm -f -- "$path"
       echo "removed $path (no longer part of Kaltro)"
     elif [ -e "$path" ]; then
       echo "left $path: no longer part of Kaltro, but changed since it was installed" >&2
     fi
-    unset 'owned[$path]'
+    unset 'owned[$path]' 'part_of[$path]'
     save_manifest
   done
 
   for i in "${!dests[@]}"; do
-    src=${sources[$i]} dst=${dests[$i]}
+    dst=${dests[$i]}
     make_dir "$(dirname -- "$dst")"
     # A symbolic link in the way is replaced, not written through.
-    cp -T --remove-destination -- "$src" "$dst"
-    owned[$dst]=$(checksum "$dst")
+    cp -T --remove-destination -- "${sources[$i]}" "$dst"
+    owned[$dst]=$(checksum "$dst") part_of[$dst]=${parts[$i]}
     save_manifest
   done
 
-  for i in "${!items[@]}"; do
-    echo "installed ${items[$i]} -> ${targets[$i]}"
-  done
+  printf '%s\n' "${installed_lines[@]}"
+  [ ${#notes[@]} -eq 0 ] || printf '%s\n' "${notes[@]}"
   echo "The list of what was installed is in $manifest"
 }
 
 if [ "$uninstall" -eq 1 ]; then
   uninstall
+  exit 0
 elif [ -n "$from" ]; then
   [ -d "$from" ] || { echo "install.sh: no folder $from" >&2; exit 1; }
-  install_plugins "$from"
+  plan_plugins "$from"
 else
   stage=$(mktemp -d)
   trap 'rm -rf -- "$stage"' EXIT
   build_plugins "$stage"
-  install_plugins "$stage/plugins"
+  plan_plugins "$stage/plugins"
 fi
+[ "$tools" -eq 0 ] || plan_tools
+install_planned

@@ -2,7 +2,9 @@
 # scripts/install.sh on this build's plug-ins, in temporary homes and a
 # temporary system prefix (all with spaces in their paths): where each form
 # lands, what it refuses to overwrite, and that uninstall takes away exactly
-# what it put down.
+# what it put down; what --from says of what it does not take; the tools
+# with --tools; and a copy of the clone whose build folder was configured
+# for the original.
 # Usage: install_test.sh INSTALL_SH VST_PLUGIN LV2_BUNDLE WORK_DIR
 set -uo pipefail
 install_sh=$1 vst=$2 lv2=$3 work=$4
@@ -48,6 +50,10 @@ expect() {  # expect NAME STATUS [PATTERN]: the last run's exit status and outpu
   fi
 }
 
+says_nothing_of() {  # says_nothing_of NAME PATTERN: the last run's output has no line with it
+  if grep -qE -- "$2" <<<"$out"; then fail "$1:"; grep -E -- "$2" <<<"$out" | head -5; else ok "$1"; fi
+}
+
 snapshot() {  # every path under $1, with its type, link target and content
   (cd "$1" && find . -printf '%y %p -> %l\n' | sort && find . -type f -exec sha256sum {} + | sort)
 }
@@ -82,6 +88,7 @@ before=$(snapshot "$home")
 run --from "$plugins"
 expect "install" 0 "installed Kaltro.so -> $home/.vst/Kaltro.so"
 expect "install says where the LV2 bundle went" 0 "installed Kaltro.lv2 -> $home/.lv2/Kaltro.lv2"
+says_nothing_of "--from says nothing of what no Linux host loads" "Kaltro64|KaltroAU|skipped|not installed"
 installed_at "install" "$home" .vst .lv2 .vst3 .clap
 [ -f "$home/.local/share/kaltro/installed.txt" ] && ok "manifest written" || fail "no manifest"
 # The next version changes the VST 3 form and no longer has a CLAP one.
@@ -89,6 +96,8 @@ echo "vst3 stand-in, next version" >"$plugins/Kaltro.vst3/Contents/x86_64-linux/
 rm -- "$plugins/Kaltro.clap"
 run --from "$plugins"
 expect "upgrade over its own install" 0
+expect "--from names the form it did not find" 0 \
+  "no Linux CLAP plug-in in $plugins (Kaltro64.clap is a Windows binary): not installed"
 if cmp -s -- "$plugins/Kaltro.vst3/Contents/x86_64-linux/Kaltro.so" "$home/.vst3/Kaltro.vst3/Contents/x86_64-linux/Kaltro.so" &&
    [ ! -e "$home/.clap/Kaltro.clap" ]; then
   ok "upgrade replaces changed files and removes dropped ones"
@@ -167,10 +176,130 @@ expect "uninstall under a prefix" 0 "removed $prefix/lib/vst/Kaltro.so"
 [ ! -e "$prefix" ] && [ -d "$work/sys root" ] && ok "prefix: uninstall removed the folders it made, only those" ||
   fail "prefix: uninstall left $(find "$work/sys root")"
 
+# A clone of the source tree, as far as install.sh sees one: the script, a
+# deps.sh that has nothing to install, and a build/native configured for
+# CACHE_HOME whose tools and man pages are stand-ins. A cmake stand-in on
+# the clone's PATH logs how it is called and gathers $plugins as the
+# plug-ins' install rules would.
+new_clone() {  # new_clone NAME CACHE_HOME: the clone in $clone
+  clone="$work/$1 clone"
+  rm -rf -- "$clone"
+  mkdir -p -- "$clone/scripts" "$clone/build/native/bin" "$clone/build/native/man/man1" "$clone/stand-ins"
+  cp -- "$install_sh" "$clone/scripts/install.sh"
+  echo 'exit 0' >"$clone/scripts/deps.sh"
+  echo "CMAKE_HOME_DIRECTORY:INTERNAL=${2//CLONE/$clone}" >"$clone/build/native/CMakeCache.txt"
+  for tool in kaltro-render kaltro-vsthost kaltro-auval kaltro-demo-signal; do
+    printf '#!/bin/sh\necho "%s stand-in"\n' "$tool" >"$clone/build/native/bin/$tool"
+    chmod +x "$clone/build/native/bin/$tool"
+    echo ".TH ${tool^^} 1" >"$clone/build/native/man/man1/$tool.1"
+  done
+  cat >"$clone/stand-ins/cmake" <<'CMAKE'
+#!/usr/bin/env bash
+echo "cmake $*" >>"$CMAKE_LOG"
+if [ "$1" = --install ]; then  # --install BUILD --prefix STAGE --component plugins
+  mkdir -p "$4/plugins" && cp -r "$STAND_IN_PLUGINS/." "$4/plugins/"
+fi
+CMAKE
+  chmod +x "$clone/stand-ins/cmake"
+}
+
+run_clone() {  # run_clone ARGS...: as run, with the clone's install.sh
+  out=$(HOME=$home PATH="$clone/stand-ins:$PATH" CMAKE_LOG="$clone/cmake.log" STAND_IN_PLUGINS=$plugins \
+    bash "$clone/scripts/install.sh" "$@" 2>&1)
+  status=$?
+}
+
+# --tools: the tools and their man pages beside the plug-ins, in the same
+# list; a later install without --tools leaves them, and an upgrade drops a
+# page the build no longer has.
+make_plugins
+new_home "tools"
+mkdir -p -- "$home/.local/bin"
+echo "another tool" >"$home/.local/bin/other-tool"
+before=$(snapshot "$home")
+new_clone "tools" CLONE
+run_clone --from "$plugins" --tools
+expect "--tools" 0 "installed kaltro-render -> $home/.local/bin/kaltro-render (man page: $home/.local/share/man/man1/kaltro-render.1)"
+expect "--tools installs the plug-ins too" 0 "installed Kaltro.so -> $home/.vst/Kaltro.so"
+expect "--tools says when the tools are not on PATH" 0 "$home/.local/bin is not on your PATH"
+bad_tools=""
+for tool in kaltro-render kaltro-vsthost kaltro-auval kaltro-demo-signal; do
+  [ "$("$home/.local/bin/$tool" 2>&1)" = "$tool stand-in" ] &&
+    cmp -s -- "$clone/build/native/man/man1/$tool.1" "$home/.local/share/man/man1/$tool.1" || bad_tools+=" $tool"
+done
+[ -z "$bad_tools" ] && ok "--tools: each tool runs from ~/.local/bin, its page in ~/.local/share/man/man1" ||
+  fail "--tools: not installed as built:$bad_tools"
+grep -q "^tool [0-9a-f]* $home/.local/bin/kaltro-vsthost$" "$home/.local/share/kaltro/installed.txt" &&
+  ok "--tools: the tools are in the list" || fail "--tools: kaltro-vsthost is not in the list"
+run_clone --from "$plugins"
+expect "an install without --tools" 0
+[ -x "$home/.local/bin/kaltro-render" ] && ok "an install without --tools leaves the tools" ||
+  fail "an install without --tools removed the tools"
+rm -- "$clone/build/native/man/man1/kaltro-auval.1"
+run_clone --from "$plugins" --tools
+expect "an upgrade says which tool has no page" 0 \
+  "installed kaltro-auval -> $home/.local/bin/kaltro-auval (no man page: build/native was built without help2man)"
+expect "an upgrade removes the page the build no longer has" 0 \
+  "removed $home/.local/share/man/man1/kaltro-auval.1 (no longer part of Kaltro)"
+run --uninstall
+expect "uninstall removes the tools" 0 "removed $home/.local/bin/kaltro-render"
+same_tree "uninstall after --tools leaves the home as it was" "$before" "$home"
+
+# A tool of someone else's where one goes: refused, and taken over only with --force.
+new_home "foreign tool"
+mkdir -p -- "$home/.local/share/man/man1"
+echo "someone else's page" >"$home/.local/share/man/man1/kaltro-vsthost.1"
+before=$(snapshot "$home")
+run_clone --from "$plugins" --tools
+expect "a foreign man page: refused" 1 \
+  "will not overwrite $home/.local/share/man/man1/kaltro-vsthost.1: it was not installed by this script"
+same_tree "a foreign man page: nothing changed" "$before" "$home"
+run_clone --from "$plugins" --tools --force
+expect "a foreign man page: --force" 0 "overwriting $home/.local/share/man/man1/kaltro-vsthost.1 (--force)"
+
+# Under a prefix, and on PATH.
+new_home "tools system"
+prefix="$work/tools root/usr"
+PATH="$prefix/bin:$PATH" run_clone --prefix "$prefix" --from "$plugins" --tools
+expect "--tools under a prefix" 0 "installed kaltro-vsthost -> $prefix/bin/kaltro-vsthost (man page: $prefix/share/man/man1/kaltro-vsthost.1)"
+says_nothing_of "--tools on PATH says nothing of PATH" "not on your PATH"
+run --uninstall --prefix "$prefix"
+[ ! -e "$prefix" ] && ok "--tools under a prefix: uninstall removes them" || fail "left $(find "$prefix")"
+
+# Tools it cannot take from the build folder.
+new_home "no tools"
+rm -- "$clone/build/native/bin/kaltro-demo-signal"
+run_clone --from "$plugins" --tools
+expect "a tool not built" 1 "install.sh: $clone/build/native/bin/kaltro-demo-signal is not built"
+[ ! -e "$home/.vst" ] && ok "a tool not built: nothing installed" || fail "a tool not built: installed $(find "$home")"
+new_clone "copied" "/elsewhere/kaltro"
+run_clone --from "$plugins" --tools
+expect "tools of a build configured elsewhere" 1 "build/native was configured for /elsewhere/kaltro, not this folder"
+
+# Building, in a copied clone whose build/native still names the original:
+# configured afresh, with a message; in its own clone, as it is.
+new_home "copied clone"
+new_clone "copied" "/elsewhere/kaltro"
+run_clone
+expect "a copied clone" 0 "build/native was configured for /elsewhere/kaltro, not this folder: configuring it afresh"
+grep -q "^cmake --preset native --fresh " "$clone/cmake.log" && ok "a copied clone: configured with --fresh" ||
+  fail "a copied clone: cmake was run as: $(cat "$clone/cmake.log")"
+expect "a copied clone: installs what it built" 0 "installed Kaltro.so -> $home/.vst/Kaltro.so"
+new_home "own clone"
+new_clone "own" CLONE
+run_clone --tools
+says_nothing_of "its own clone: no message" "configuring it afresh"
+if grep -q -- "--fresh" "$clone/cmake.log" || ! grep -q "^cmake --preset native -DKALTRO_BUILD_TOOLS=ON " "$clone/cmake.log"; then
+  fail "its own clone: cmake was run as: $(cat "$clone/cmake.log")"
+else
+  ok "its own clone: configured as it is, with the tools"
+fi
+
 # The command line.
 run --help
 expect "--help" 0 "--force"
 expect "--help names --prefix" 0 "--prefix DIR"
+expect "--help names --tools" 0 "--tools"
 run --bogus
 expect "unknown option" 2 "unknown option: --bogus"
 run --prefix
