@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -31,6 +32,7 @@ class GainPlugin final : public RenderPlugin {
     return precision == Precision::Double ? "" : "no 32-bit process call";
   }
   std::vector<ParamName> parameters() override { return {{7, "Gain"}}; }
+  std::vector<ParamListing> listParameters() override { return {{{7, "Gain"}, 0.25f, {"0 dB", "3.5 dB", "6 dB"}}}; }
   bool start(double, int blockSize, Precision, std::string&) override {
     started = blockSize;
     return true;
@@ -161,11 +163,11 @@ TEST(RenderHostServer, RefusesMalformedRequestsWithoutFollowingThem) {
 TEST(RenderHostServer, EndsCleanlyBetweenRequests) {
   GainPlugin plugin;
   RenderHostServer server(plugin);
-  MemoryStream stream(message(kDescribe) + startRequest(8) + processRequest(8, 2));
+  MemoryStream stream(message(kDescribe) + startRequest(8) + processRequest(8, 2) + message(kList));
   std::string error;
   EXPECT_TRUE(server.serve(stream, error)) << error;
   EXPECT_EQ(plugin.blocks, 1);
-  EXPECT_EQ(lastStatus(stream.written, 3), kDone);
+  EXPECT_EQ(lastStatus(stream.written, 4), kDone);
 }
 
 // The server on a thread of its own, over a pair of pipes.
@@ -213,6 +215,13 @@ TEST(RemoteRenderPlugin, GivesWhatThePluginInTheHostGives) {
   ASSERT_EQ(remote->parameters().size(), 1u);
   EXPECT_EQ(remote->parameters()[0].number, 7);
   EXPECT_EQ(remote->parameters()[0].name, "Gain");
+
+  const std::vector<ParamListing> listed = remote->listParameters();
+  ASSERT_EQ(listed.size(), 1u) << remote->failure();
+  EXPECT_EQ(listed[0].name.number, 7);
+  EXPECT_EQ(listed[0].name.name, "Gain");
+  EXPECT_EQ(listed[0].defaultValue, 0.25f);
+  EXPECT_EQ(listed[0].texts, (std::array<std::string, 3>{"0 dB", "3.5 dB", "6 dB"}));
 
   ASSERT_TRUE(remote->start(48000, 64, Precision::Double, error)) << error;
   EXPECT_EQ(plugin.started, 64);
@@ -308,6 +317,17 @@ TEST(RemoteRenderPlugin, RefusesAnswersThatAreGarbage) {
     EXPECT_NE(remote->failure().find(c.reason), std::string::npos) << remote->failure();
     // Out of step from then on: nothing more is asked.
     EXPECT_FALSE(remote->process(channels, channels, 8));
+  }
+
+  // A listing of other parameters than those described, or cut short.
+  for (const std::string& listing : {message(kDone, bytesOf(uint32_t{1}) + bytesOf(int32_t{0}) + bytesOf(0.5f)),
+                                     message(kDone, "")}) {
+    std::string error;
+    auto remote = RemoteRenderPlugin::connect(std::make_unique<CannedHost>(description() + listing), error);
+    ASSERT_TRUE(remote) << error;
+    EXPECT_TRUE(remote->listParameters().empty());
+    EXPECT_NE(remote->failure().find("listed its plug-in's parameters with garbage"), std::string::npos)
+        << remote->failure();
   }
 
   std::string error;

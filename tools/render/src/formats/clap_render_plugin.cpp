@@ -33,6 +33,20 @@ class ClapRenderPlugin final : public RenderPlugin {
     return names;
   }
 
+  std::vector<ParamListing> listParameters() override {
+    std::vector<ParamListing> list;
+    for (const claphost::ParamInfo& p : plugin_->parameters()) {
+      const double span = p.max - p.min;
+      const float defaultValue = span > 0 ? static_cast<float>((p.defaultValue - p.min) / span) : 0.0f;
+      ParamListing entry{{static_cast<int>(p.id), p.name}, defaultValue, {}};
+      for (size_t i = 0; i < kListedValues.size(); ++i) {
+        entry.texts[i] = plugin_->valueText(p.id, inRange(p, kListedValues[i])).value_or("");
+      }
+      list.push_back(std::move(entry));
+    }
+    return list;
+  }
+
   bool start(double sampleRate, int blockSize, Precision precision, std::string& error) override {
     return plugin_->start(sampleRate, static_cast<uint32_t>(blockSize), precision == Precision::Double, error);
   }
@@ -40,8 +54,7 @@ class ClapRenderPlugin final : public RenderPlugin {
     const auto found = params_.find(number);
     if (found == params_.end()) return;
     const claphost::ParamInfo& p = *found->second;
-    // Exact at both ends, and for a range of 0 to 1 the value itself.
-    events_.valueFromStart(p.id, p.min + static_cast<double>(value) * (p.max - p.min), p.cookie);
+    events_.valueFromStart(p.id, inRange(p, value), p.cookie);
   }
   bool process(float** inputs, float** outputs, int frames) override {
     return plugin_->process(inputs, outputs, static_cast<uint32_t>(frames), events_);
@@ -51,6 +64,11 @@ class ClapRenderPlugin final : public RenderPlugin {
   }
 
  private:
+  // Exact at both ends, and for a range of 0 to 1 the value itself.
+  static double inRange(const claphost::ParamInfo& p, float value) {
+    return p.min + static_cast<double>(value) * (p.max - p.min);
+  }
+
   std::unique_ptr<claphost::ClapModule> module_;
   std::unique_ptr<claphost::ClapPlugin> plugin_;  // goes before its module
   std::map<int, const claphost::ParamInfo*> params_;

@@ -3,6 +3,7 @@
 // range and written to the ports, which the plug-in reads at its next block.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "formats/plugin_loaders.h"
@@ -24,14 +25,36 @@ constexpr float kUnset = NAN;
 
 bool isParameter(const PortDescription& p) { return p.kind == PortKind::Control && p.input; }
 
+bool hasProperty(const PortDescription& p, const char* property) {
+  return std::find(p.properties.begin(), p.properties.end(), property) != p.properties.end();
+}
+
+bool hasRange(const PortDescription& p) { return std::isfinite(p.minimum) && std::isfinite(p.maximum); }
+
 // v from 0 to 1 over the port's range, which a port marked sampleRate
 // gives in units of the rate; a port without one takes v itself.
 float portValue(const PortDescription& p, float v, double rate) {
-  if (!std::isfinite(p.minimum) || !std::isfinite(p.maximum)) return v;
-  const bool perRate = std::find(p.properties.begin(), p.properties.end(), "sampleRate") != p.properties.end();
-  const double unit = perRate ? rate : 1.0;
+  if (!hasRange(p)) return v;
+  const double unit = hasProperty(p, "sampleRate") ? rate : 1.0;
   const double minimum = p.minimum * unit, maximum = p.maximum * unit;
   return static_cast<float>(minimum + static_cast<double>(v) * (maximum - minimum));
+}
+
+// LV2 plug-ins show no texts of their own: the value the port gets, in the
+// rate's units for a port marked sampleRate, and a toggle as off or on.
+std::string portText(const PortDescription& p, float v) {
+  const float value = portValue(p, v, 1.0);
+  if (hasProperty(p, "toggled")) return value > 0.0f ? "on" : "off";
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", hasProperty(p, "integer") ? std::round(value) : value);
+  return hasProperty(p, "sampleRate") ? std::string(text) + " x rate" : text;
+}
+
+// The port's default as a value from 0 to 1; NaN where it has none.
+float portDefault(const PortDescription& p) {
+  if (!hasRange(p)) return p.defaultValue;
+  if (!(p.maximum > p.minimum)) return NAN;
+  return static_cast<float>((static_cast<double>(p.defaultValue) - p.minimum) / (p.maximum - p.minimum));
 }
 
 class Lv2RenderPlugin final : public RenderPlugin {
@@ -58,6 +81,17 @@ class Lv2RenderPlugin final : public RenderPlugin {
       if (isParameter(p)) names.push_back({static_cast<int>(p.index), p.name, p.symbol});
     }
     return names;
+  }
+
+  std::vector<ParamListing> listParameters() override {
+    std::vector<ParamListing> list;
+    for (const PortDescription& p : description_.ports) {
+      if (!isParameter(p)) continue;
+      ParamListing entry{{static_cast<int>(p.index), p.name, p.symbol}, portDefault(p), {}};
+      for (size_t i = 0; i < kListedValues.size(); ++i) entry.texts[i] = portText(p, kListedValues[i]);
+      list.push_back(std::move(entry));
+    }
+    return list;
   }
 
   bool start(double sampleRate, int blockSize, Precision, std::string& error) override {

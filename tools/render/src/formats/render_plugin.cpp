@@ -4,6 +4,20 @@
 #include "vsthost/plugin_format.h"
 
 namespace render {
+namespace {
+
+std::string trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+std::string textWithUnits(const std::string& text, const std::string& units) {
+  const std::string value = trimmed(text), unit = trimmed(units);
+  return unit.empty() ? value : value + " " + unit;
+}
 
 std::unique_ptr<RenderPlugin> loadRenderPlugin(const std::string& path, unsigned seed, std::string& error) {
   switch (vsthost::formatOfPath(path)) {

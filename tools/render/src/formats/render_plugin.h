@@ -2,6 +2,7 @@
 // render loop and the parameter options need of it.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,17 @@ struct ParamName {
   std::string symbol{};
 };
 
+// The values --list shows each parameter's text at.
+inline constexpr std::array<float, 3> kListedValues = {0.0f, 0.5f, 1.0f};
+
+// A parameter as --list shows it.
+struct ParamListing {
+  ParamName name;
+  float defaultValue;  // from 0 to 1; NaN where the plug-in tells none
+  // What the plug-in shows at each of kListedValues, with its units.
+  std::array<std::string, kListedValues.size()> texts;
+};
+
 class RenderPlugin {
  public:
   virtual ~RenderPlugin() = default;
@@ -28,6 +40,11 @@ class RenderPlugin {
   // Why the plug-in cannot process samples of this precision; empty if it can.
   virtual std::string cannotProcess(Precision precision) = 0;
   virtual std::vector<ParamName> parameters() = 0;
+  // The parameters with their defaults and texts, in the order of
+  // parameters(). A plug-in that tells its texts only for its own values
+  // (VST 2) is set to each value in turn: list a plug-in that renders
+  // nothing after.
+  virtual std::vector<ParamListing> listParameters() = 0;
 
   // Gets the plug-in ready for blocks of at most blockSize frames. False,
   // with a reason, if it refuses.

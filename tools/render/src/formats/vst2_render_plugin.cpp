@@ -34,6 +34,22 @@ class Vst2RenderPlugin final : public RenderPlugin {
     return names;
   }
 
+  std::vector<ParamListing> listParameters() override {
+    std::vector<ParamListing> list;
+    for (const ParamName& name : parameters()) list.push_back({name, effect_->getParameter(name.number), {}});
+    // A VST 2 plug-in shows the text of its current value only; hosts open
+    // it before asking.
+    effect_->dispatch(effOpen);
+    for (ParamListing& p : list) {
+      for (size_t i = 0; i < kListedValues.size(); ++i) {
+        effect_->setParameter(p.name.number, kListedValues[i]);
+        p.texts[i] = textWithUnits(effect_->text(effGetParamDisplay, p.name.number),
+                                   effect_->text(effGetParamLabel, p.name.number));
+      }
+    }
+    return list;
+  }
+
   bool start(double sampleRate, int blockSize, Precision precision, std::string&) override {
     effect_->start(static_cast<float>(sampleRate), blockSize,
                    precision == Precision::Double ? kVstProcessPrecision64 : kVstProcessPrecision32);

@@ -37,6 +37,18 @@ class Vst3RenderPlugin final : public RenderPlugin {
     return names;
   }
 
+  std::vector<ParamListing> listParameters() override {
+    std::vector<ParamListing> list;
+    for (const vst3host::ParameterInfo& p : plugin_->parameters()) {
+      ParamListing entry{{static_cast<int>(p.id), p.title}, static_cast<float>(p.defaultValue), {}};
+      for (size_t i = 0; i < kListedValues.size(); ++i) {
+        entry.texts[i] = textWithUnits(plugin_->valueText(p.id, kListedValues[i]), p.units);
+      }
+      list.push_back(std::move(entry));
+    }
+    return list;
+  }
+
   bool start(double sampleRate, int blockSize, Precision precision, std::string& error) override {
     return plugin_->start(sampleRate, blockSize, precision == Precision::Double ? V3_SAMPLE_64 : V3_SAMPLE_32,
                           error);
@@ -63,7 +75,6 @@ class Vst3RenderPlugin final : public RenderPlugin {
   }
 
  private:
-
   std::unique_ptr<vst3host::Vst3Module> module_;
   std::unique_ptr<vst3host::Vst3Plugin> plugin_;  // goes before its module
   int inputs_, outputs_;

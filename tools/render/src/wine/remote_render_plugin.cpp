@@ -81,6 +81,27 @@ bool RemoteRenderPlugin::describe() {
   return true;
 }
 
+std::vector<ParamListing> RemoteRenderPlugin::listParameters() {
+  request_.begin(kList);
+  if (!exchange("list parameters", kMaxListing)) return {};
+  std::vector<ParamListing> list;
+  uint32_t count = 0;
+  bool fits = answer_.take(count) && count == parameters_.size();
+  for (uint32_t i = 0; fits && i < count; ++i) {
+    ParamListing entry{parameters_[i], 0.0f, {}};
+    int32_t number = 0;
+    fits = answer_.take(number) && number == entry.name.number && answer_.take(entry.defaultValue);
+    for (std::string& text : entry.texts) fits = fits && answer_.takeText(text, kMaxName);
+    list.push_back(std::move(entry));
+  }
+  if (!fits || !answer_.takenAll()) {
+    broken_ = true;
+    failure_ = std::string(kHostName) + " listed its plug-in's parameters with garbage";
+    return {};
+  }
+  return list;
+}
+
 bool RemoteRenderPlugin::start(double sampleRate, int blockSize, Precision precision, std::string& error) {
   if (blockSize < 1 || blockSize > static_cast<int>(kMaxBlockFrames)) {
     error = "blocks of " + std::to_string(blockSize) + " frames cannot be rendered in " + kHostName;

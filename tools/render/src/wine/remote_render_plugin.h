@@ -33,6 +33,8 @@ class RemoteRenderPlugin final : public RenderPlugin {
     return precision == Precision::Double ? cannotDouble_ : cannotSingle_;
   }
   std::vector<ParamName> parameters() override { return parameters_; }
+  // Empty, with failure() telling why, if the host answers wrongly.
+  std::vector<ParamListing> listParameters() override;
 
   bool start(double sampleRate, int blockSize, Precision precision, std::string& error) override;
   void setParameter(int number, float value) override;

@@ -43,7 +43,7 @@ bool RenderHostServer::serve(ByteStream& stream, std::string& error) {
     if (got == Received::End) return true;
     const uint32_t what = request_.what();
     bool wellFormed = false;
-    if (got == Received::Message && (what < kDescribe || what > kProcess)) {
+    if (got == Received::Message && (what < kDescribe || what > kList)) {
       error = "unknown request " + std::to_string(what);
     } else if (got == Received::Message &&
                (got = request_.receivePayload(stream, requestLimit(what))) == Received::Oversized) {
@@ -60,6 +60,10 @@ bool RenderHostServer::serve(ByteStream& stream, std::string& error) {
           break;
         case kStart: wellFormed = start(error); break;
         case kSetParameter: wellFormed = setParameter(error); break;
+        case kList:
+          list();
+          wellFormed = true;
+          break;
         default:
           wellFormed = precision_ == Precision::Double
                            ? process(doubleInputs_, doubleOutputs_, doubleInputPointers_, doubleOutputPointers_, error)
@@ -105,6 +109,23 @@ void RenderHostServer::describe() {
     numbers_.push_back(p.number);
   }
   std::sort(numbers_.begin(), numbers_.end());
+}
+
+void RenderHostServer::list() {
+  static_assert(kListedValues.size() == kListedTexts, "a text for each listed value");
+  const std::vector<ParamListing> parameters = plugin_.listParameters();
+  if (parameters.size() > kMaxParameters) {
+    answer_.begin(kRefused);
+    answer_.putText("the plug-in has too many parameters to list under wine", kMaxReason);
+    return;
+  }
+  answer_.begin(kDone);
+  answer_.put(static_cast<uint32_t>(parameters.size()));
+  for (const ParamListing& p : parameters) {
+    answer_.put(static_cast<int32_t>(p.name.number));
+    answer_.put(p.defaultValue);
+    for (const std::string& text : p.texts) answer_.putText(text, kMaxName);
+  }
 }
 
 bool RenderHostServer::start(std::string& error) {

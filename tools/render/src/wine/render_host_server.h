@@ -22,6 +22,7 @@ class RenderHostServer {
  private:
   // Each false for a malformed request, with the reason in error.
   void describe();
+  void list();
   bool start(std::string& error);
   bool setParameter(std::string& error);
   template <typename Sample>

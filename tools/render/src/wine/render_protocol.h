@@ -22,6 +22,8 @@ constexpr uint32_t kDescribe = 1;      // -> i32 inputs, i32 outputs, text why n
 constexpr uint32_t kStart = 2;         // f64 rate, i32 block size, u32 precision ->
 constexpr uint32_t kSetParameter = 3;  // i32 number, f32 value ->
 constexpr uint32_t kProcess = 4;       // u32 frames, each input's samples -> each output's samples
+constexpr uint32_t kList = 5;          // -> u32 count, count x (i32 number, f32 default, a text per listed
+                                       //    value), in the order described; may change the values
 // A text is a u32 byte count and the bytes.
 
 // Answers.
@@ -35,11 +37,13 @@ constexpr uint32_t kPrecisionDouble = 1;
 constexpr uint32_t kMaxChannels = 64;
 constexpr uint32_t kMaxParameters = 4096;
 constexpr uint32_t kMaxBlockFrames = 65536;
-constexpr uint32_t kMaxName = 1024;    // bytes of a parameter name
+constexpr uint32_t kMaxName = 1024;    // bytes of a parameter name or value text
 constexpr uint32_t kMaxReason = 4096;  // bytes of a reason
 constexpr size_t kHeaderBytes = 8;
 constexpr size_t kMaxReasonPayload = 4 + kMaxReason;
 constexpr size_t kMaxDescription = 4 + 4 + 2 * kMaxReasonPayload + 4 + kMaxParameters * (4 + 4 + kMaxName);
+constexpr size_t kListedTexts = 3;
+constexpr size_t kMaxListing = 4 + kMaxParameters * (4 + 4 + kListedTexts * (4 + kMaxName));
 constexpr size_t kStartBytes = 8 + 4 + 4;
 constexpr size_t kSetParameterBytes = 4 + 4;
 
