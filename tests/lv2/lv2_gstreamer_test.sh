@@ -34,7 +34,8 @@ done
 # shorter, and the element runs the plug-in once per buffer, on the one
 # instance it makes; kaltro-render makes one too, with the C library's
 # generator in the state a fresh process starts it in, and runs the same
-# blocks. Float WAV both ways, so that nothing converts the samples.
+# blocks from the first (--no-settle). Float WAV both ways, so that nothing
+# converts the samples.
 "$audio_files" make "$work/in.wav" || fail "cannot make the input"
 for controls in "0.7 0.9 0.8" "0.5 0.5 1.0" "0.2 1.0 0.3"; do
   read -r freq reso output <<<"$controls"
@@ -42,7 +43,7 @@ for controls in "0.7 0.9 0.8" "0.5 0.5 1.0" "0.2 1.0 0.3"; do
     ! "$element" freq="$freq" reso="$reso" output="$output" \
     ! audioconvert ! wavenc ! filesink location="$work/gst.wav" \
     || fail "gst-launch-1.0 failed for $controls"
-  "$render" --quiet --float-wav --block 1764 --param freq="$freq" --param reso="$reso" --param output="$output" \
+  "$render" --quiet --float-wav --no-settle --block 1764 --param freq="$freq" --param reso="$reso" --param output="$output" \
     "$bundle" "$work/in.wav" "$work/render.wav" || fail "kaltro-render failed for $controls"
   if "$audio_files" same "$work/gst.wav" "$work/render.wav"; then
     echo "ok: GStreamer equals kaltro-render at Freq $freq, Reso $reso, Output $output"

@@ -38,14 +38,15 @@ done
 [ $failures -eq 0 ] && echo "ok: lv2info"
 
 # lv2apply runs one frame per run() call; our renderer with blocks of one
-# frame gives the VST binary the same calls. Both start from a fresh
-# process's C library generator, which seeds the noise.
+# frame gives the VST binary the same calls, from the first (--no-settle),
+# as lv2apply calls a new instance. Both start from a fresh process's C
+# library generator, which seeds the noise.
 "$audio_files" make "$work/in.wav" || fail "cannot make the input"
 for controls in "0.7 0.9 0.8" "0.5 0.5 1.0" "0.2 1.0 0.3"; do
   read -r freq reso output <<<"$controls"
   lv2apply -i "$work/in.wav" -o "$work/lv2.wav" -c freq "$freq" -c reso "$reso" -c output "$output" "$uri" \
     || fail "lv2apply failed for $controls"
-  "$render" --quiet --float-wav --block 1 --param Freq="$freq" --param Reso="$reso" --param Output="$output" \
+  "$render" --quiet --float-wav --no-settle --block 1 --param Freq="$freq" --param Reso="$reso" --param Output="$output" \
     "$vst" "$work/in.wav" "$work/vst.wav" || fail "kaltro-render failed for $controls"
   if "$audio_files" same "$work/lv2.wav" "$work/vst.wav"; then
     echo "ok: lv2apply equals the VST render at Freq $freq, Reso $reso, Output $output"

@@ -1,6 +1,8 @@
 #include "render_fixture.h"
 
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -110,6 +112,34 @@ RenderTest::Run RenderTest::run(const std::string& tool, const std::vector<std::
   result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
   result.err = fileBytes(errPath);
   fs::remove(errPath);
+  return result;
+}
+
+RenderTest::Run RenderTest::renderOnTerminal(const std::vector<std::string>& args) const {
+  std::vector<std::string> words = {KALTRO_RENDER_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  Run result{-1, "", ""};
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) {
+    ADD_FAILURE() << "cannot make a pseudo-terminal";
+    return result;
+  }
+  if (child == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  char buffer[4096];
+  ssize_t n;
+  // The read fails (EIO) once the child has closed its side.
+  while ((n = read(terminal, buffer, sizeof buffer)) > 0) result.out.append(buffer, static_cast<size_t>(n));
+  close(terminal);
+  int wait = 0;
+  waitpid(child, &wait, 0);
+  result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
   return result;
 }
 

@@ -14,6 +14,8 @@ namespace render_test {
 
 inline constexpr int kRate = 44100;
 inline constexpr int kFloatWav = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+// What kaltro-render writes a float WAV as: with the extensible format chunk.
+inline constexpr int kFloatWavex = SF_FORMAT_WAVEX | SF_FORMAT_FLOAT;
 
 struct Audio {
   int format = 0;
@@ -57,6 +59,9 @@ class RenderTest : public ::testing::Test {
   Run render(const std::vector<std::string>& args, const std::string& shellPrefix = "") const {
     return run(KALTRO_RENDER_PATH, args, shellPrefix);
   }
+  // kaltro-render with standard output and error on a terminal of its own
+  // (a pseudo-terminal), all it wrote there in out.
+  Run renderOnTerminal(const std::vector<std::string>& args) const;
   // A render that must work, and say nothing on a short file.
   void expectRenders(const std::vector<std::string>& args) const;
 

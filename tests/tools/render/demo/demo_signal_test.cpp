@@ -1,10 +1,12 @@
-// kaltro-demo-signal run as a user runs it: the same file every time, and
-// one that renders through our plug-in.
+// kaltro-demo-signal run as a user runs it: the same file every time, in
+// the format its name says, and one that renders through our plug-in.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "render_fixture.h"
 
@@ -37,6 +39,39 @@ TEST_F(RenderTest, TheDemoSignalRendersThroughOurPlugin) {
   double outPeak = 0.0;
   for (double x : out.samples) outPeak = std::max(outPeak, std::fabs(x));
   EXPECT_GT(outPeak, 0.1);
+}
+
+TEST_F(RenderTest, TheDemoSignalTakesTheFormatItsNameSays) {
+  struct Case {
+    const char* output;
+    int expected;  // 0: refused
+  };
+  const Case cases[] = {
+      {"demo", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+      {"demo.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+      {"demo.AIF", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+      {"demo.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+      {"demo.mp4", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const Run made = run(KALTRO_DEMO_SIGNAL_PATH, {path(c.output)});
+    if (c.expected == 0) {
+      EXPECT_EQ(made.status, 2);
+      EXPECT_NE(made.err.find("kaltro-demo-signal: cannot tell what to write from " + path(c.output) +
+                              "'s extension .mp4"),
+                std::string::npos)
+          << made.err;
+      EXPECT_FALSE(std::filesystem::exists(path(c.output)));
+      continue;
+    }
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(readAudio(path(c.output)).format, c.expected);
+  }
+  const Run wrong = run(KALTRO_DEMO_SIGNAL_PATH, {"--bogus"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.err.rfind("kaltro-demo-signal: unknown option --bogus\nusage: kaltro-demo-signal OUTPUT\n", 0), 0u)
+      << wrong.err;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 # The native kaltro-render rendering through one Windows build's plug-ins in
 # that build's render host under wine: the VST 2 DLL renders, with parameters
 # and a ramp, and the other formats' binaries of the same word size give the
-# same bits; and what it refuses, leaving OUT as it was.
+# same bits and list the same parameters; each starts the file with its glide
+# done, or, with --no-settle, not; the host tells its usage and version; and
+# what it refuses, leaving OUT as it was.
 # Usage: wine_render_test.sh NATIVE_BIN HOST BITS BROKEN_DIR CRASHING_DLL OTHER_BITS_DLL
 #          FORMAT_OPTION:PLUGIN... -- WINE_RUN...
 #   NATIVE_BIN      the bin folder of this build's native build of kaltro-render
@@ -59,6 +61,7 @@ cases=(
   ""
   "--param Reso=0.7 --ramp Freq=0.1:0.9 --block 300"
   "--param Output=0.6 --ramp Reso=0:1 --ramp freq=0.8:0.3 --precision 64 --block 64"
+  "--no-settle --param Freq=0.3 --block 128"
 )
 for c in "${!cases[@]}"; do
   for p in "${!plugins[@]}"; do
@@ -78,6 +81,47 @@ for c in "${!cases[@]}"; do
   fi
 done
 if same_samples "$work/case0-plugin0.wav" "$work/in.wav"; then fail "the plug-in left its input as it was"; fi
+
+# Whether a 16-bit WAV of libsndfile's (its 44-byte header, then the data)
+# holds only silence.
+silent() { [ "$(tail -c +45 "$1" | tr -d '\0' | wc -c)" -eq 0 ]; }
+
+# At Output 0 the glide from the initial values is all there is to hear: the
+# block of silence before the file takes it, and --no-settle leaves it in.
+for p in "${!plugins[@]}"; do
+  option=${plugins[$p]%%:*} plugin=${plugins[$p]#*:}
+  for settle in "" --no-settle; do
+    out=$work/output0$settle-plugin$p.wav
+    # shellcheck disable=SC2086
+    "$render" --quiet --bits 16 --wine-host "$host" $option $settle --param Output=0 "$plugin" "$work/in.wav" "$out" ||
+      fail "kaltro-render $option $settle --param Output=0 $plugin"
+    if [ -z "$settle" ] && ! silent "$out"; then fail "$plugin at Output 0 is not silent from the first frame"; fi
+    if [ -n "$settle" ] && silent "$out"; then fail "$plugin at Output 0 with --no-settle has no glide"; fi
+  done
+done
+
+# --list through the host: every form lists the same parameters.
+for p in "${!plugins[@]}"; do
+  option=${plugins[$p]%%:*} plugin=${plugins[$p]#*:}
+  # shellcheck disable=SC2086
+  "$render" --list --wine-host "$host" $option "$plugin" >"$work/list$p" 2>"$work/err" ||
+    fail "kaltro-render --list $option $plugin: $(cat "$work/err")"
+  head -1 "$work/list$p" | grep -q "(${bits}-bit Windows, under wine), 3 parameter(s)" ||
+    fail "--list $plugin: $(head -1 "$work/list$p")"
+  if ! cmp -s <(tail -n +2 "$work/list0") <(tail -n +2 "$work/list$p"); then
+    fail "--list $plugin differs from ${plugins[0]#*:}: $(cat "$work/list$p")"
+  fi
+done
+grep -q "^0 *Freq *0.5 *0.000000 *0.500000 *1.000000$" "$work/list0" || fail "--list: $(cat "$work/list0")"
+
+# The host's usage and version, on standard output (in text mode, where the
+# C library ends its lines in \r\n).
+version=$("$render" --version) && version=${version##* }
+"${wine_run[@]}" "$host" --help >"$work/out" 2>"$work/err" && grep -q "^usage: kaltro-renderhost.exe PLUGIN SEED" "$work/out" &&
+  [ ! -s "$work/err" ] || fail "kaltro-renderhost.exe --help: $(cat "$work/out" "$work/err")"
+"${wine_run[@]}" "$host" --version >"$work/out" 2>"$work/err" &&
+  [ "$(tr -d '\r' <"$work/out")" = "kaltro-renderhost (Kaltro) $version" ] ||
+  fail "kaltro-renderhost.exe --version: $(cat "$work/out" "$work/err")"
 
 # The refusals: exit status, a line of the message, and OUT as it was with
 # nothing left beside it.

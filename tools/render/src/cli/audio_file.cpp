@@ -48,7 +48,7 @@ std::unique_ptr<SoundFile> SoundFile::openRead(const std::string& path, std::str
 }
 
 std::unique_ptr<SoundFile> SoundFile::openWrite(int fd, const std::string& name, int format, int channels,
-                                                int sampleRate, std::string& error) {
+                                                int sampleRate, bool rf64OnlyIfNeeded, std::string& error) {
   auto io = std::make_unique<DescriptorIo>(fd);
   SF_INFO info{};
   info.format = format;
@@ -64,7 +64,9 @@ std::unique_ptr<SoundFile> SoundFile::openWrite(int fd, const std::string& name,
     // A resonant filter's peaks can pass full scale: pin them there.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   }
-  if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64) sf_command(file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
+  if (rf64OnlyIfNeeded && (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64) {
+    sf_command(file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
+  }
   return std::unique_ptr<SoundFile>(new SoundFile(std::move(io), -1, file, info, name));
 }
 

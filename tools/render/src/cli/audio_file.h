@@ -19,9 +19,10 @@ class SoundFile {
   static std::unique_ptr<SoundFile> openRead(const std::string& path, std::string& error);
   // Writes into fd, an empty file open for reading and writing that the
   // caller keeps and closes; name is what messages call it. Integer formats
-  // clip rather than wrap; RF64 stays a plain WAV if it turns out to fit.
+  // clip rather than wrap; with rf64OnlyIfNeeded, RF64 stays a WAV if it
+  // turns out to fit.
   static std::unique_ptr<SoundFile> openWrite(int fd, const std::string& name, int format, int channels,
-                                              int sampleRate, std::string& error);
+                                              int sampleRate, bool rf64OnlyIfNeeded, std::string& error);
   // Whether libsndfile can write format with this channel count and rate.
   static bool canWrite(int format, int channels, int sampleRate);
   ~SoundFile();

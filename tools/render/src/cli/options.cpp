@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include <sndfile.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -8,52 +10,79 @@
 
 namespace render {
 
-const char kUsage[] =
+namespace {
+
+const char kUsageHead[] =
     "usage: kaltro-render [options] PLUGIN INPUT OUTPUT\n"
-    "  Loads the VST 2 plug-in binary PLUGIN and processes the audio file INPUT\n"
-    "  (WAV, AIFF, FLAC; mono or stereo) through it into OUTPUT, in INPUT's format\n"
-    "  and length. A mono file feeds both plug-in inputs and gets the left output.\n"
-    "  A PLUGIN that is a folder or ends in .vst3 is a VST 3 bundle (or its\n"
-    "  binary); its parameters are named by title or id, and their values reach\n"
-    "  it as parameter changes at the start of every block.\n"
-    "  A PLUGIN ending in .clap is a CLAP module, whose first plug-in is used:\n"
-    "  its parameters are named by name or id, and their values (0 to 1 over\n"
-    "  each parameter's range) reach it as parameter value events at the first\n"
-    "  frame of every block.\n"
-    "  A PLUGIN that is a folder ending in .lv2 or holding a manifest.ttl is an\n"
-    "  LV2 bundle holding one plug-in; its parameters are its control inputs,\n"
-    "  named by symbol or name or numbered by port index, each VALUE mapped from\n"
-    "  0..1 onto the port's range (times the rate for a port marked sampleRate)\n"
-    "  and written to the port before the next block. LV2 plug-ins process\n"
-    "  32-bit samples only.\n"
+    "       kaltro-render --list [options] PLUGIN\n"
+    "  Processes the audio file INPUT (mono or stereo, in any format libsndfile\n"
+    "  reads: WAV, AIFF, FLAC, Ogg, MP3 and more) through the plug-in PLUGIN into\n"
+    "  OUTPUT, of INPUT's length and rate. A mono file feeds both plug-in inputs\n"
+    "  and gets the left output. --list prints PLUGIN's parameters instead.\n"
     "\n"
-    "options:\n"
+    "plug-ins, told from PLUGIN's path:\n"
+    "  VST 2    a plug-in binary (any file not named below): its parameters named by\n"
+    "           name or index, set before each block\n"
+    "  VST 3    a bundle folder NAME.vst3 (or a folder holding Contents/), or its\n"
+    "           binary: parameters by title or id, sent as parameter changes at\n"
+    "           the first frame of every block\n"
+    "  CLAP     a file ending in .clap, of which the first plug-in is used:\n"
+    "           parameters by name or id, each value mapped onto the parameter's\n"
+    "           range and sent as a value event at the first frame of every block;\n"
+    "           64-bit processing only where its main ports take it\n"
+    "  LV2      a bundle folder ending in .lv2 or holding a manifest.ttl, with one\n"
+    "           plug-in: parameters are its control inputs, by symbol, name or port\n"
+    "           index, each value mapped onto the port's range (times the rate for\n"
+    "           a port marked sampleRate) and written before each block; 32-bit\n"
+    "           processing only\n"
+    "  Windows  a Windows DLL for x86-64 or i386 (a VST 2 DLL, a .clap file, a\n"
+    "           VST 3 bundle's Windows binary) runs under wine, in the render host\n"
+    "           of its word size (kaltro-renderhost.exe of the Windows builds);\n"
+    "           --wine sends any plug-in there, a VST 3 bundle then giving its\n"
+    "           Windows binary\n"
+    "  Values run from 0 to 1 in every format. A path that does not exist, a\n"
+    "  folder that is no bundle, or a sound file in PLUGIN's place is refused\n"
+    "  before anything is loaded.\n"
+    "\n"
+    "parameters:\n"
     "  --param NAME=VALUE     sets a parameter, by the name the plug-in reports\n"
     "                         (matched exactly, else ignoring case) or by number\n"
-    "                         (the VST 2 index, the VST 3 or CLAP id, the LV2\n"
-    "                         port index);\n"
-    "                         VALUE is normalised, 0 to 1 (repeatable)\n"
+    "                         (the VST 2 index, the VST 3 or CLAP id, the LV2 port\n"
+    "                         index); VALUE from 0 to 1 (repeatable)\n"
     "  --ramp NAME=FROM:TO    moves a parameter in a straight line from FROM at the\n"
     "                         start to TO at the end, set before each block to its\n"
     "                         value at the block's last frame (repeatable)\n"
-    "  --rate HZ              the sample rate told to the plug-in (default: the\n"
-    "                         file's; the output keeps the file's)\n"
-    "  --block N              frames per process call, 1 to 65536 (default 512)\n"
-    "  --precision 32|64      32-bit or 64-bit processing (default 32)\n"
-    "  --float-wav            writes a 32-bit float WAV instead of INPUT's format\n"
-    "  --seed N               seeds the C library's rand() before the effect is made,\n"
-    "                         for plug-ins that seed noise from it (default 1)\n"
-    "  --wine 64|32           runs the plug-in in the 64- or 32-bit render host under\n"
-    "                         wine (kaltro-renderhost.exe of the Windows builds), as\n"
-    "                         a PLUGIN file that is a Windows DLL always is,\n"
-    "                         at its own word size; a VST 3 bundle then gives its\n"
-    "                         Windows binary\n"
-    "  --wine-host EXE        the render host to run under wine (default: the win64\n"
-    "                         or win32 build's bin/kaltro-renderhost.exe)\n"
-    "  --quiet                no progress line\n"
-    "  --help                 this text\n"
+    "  --no-settle            renders from the plug-in's very first process call\n"
+    "  --list                 prints each parameter's number, name, default and the\n"
+    "                         plug-in's text at 0, 0.5 and 1, and renders nothing\n"
+    "                         (LV2 plug-ins have no texts: the port's value is shown)\n"
+    "\n"
+    "  Before the file's first frame the plug-in processes one block of silence at\n"
+    "  the values set (for a ramp, its start), as a host that is already playing\n"
+    "  has run it. A plug-in that glides to new values over a block, as Kaltro\n"
+    "  glides from its initial values over its first, so starts the file with\n"
+    "  the glide done: at the values set from the first sample. --no-settle\n"
+    "  leaves that block out, so that the file starts as a newly made instance\n"
+    "  sounds, glide and all: for comparisons with other hosts' first blocks.\n"
     "\n"
     "output:\n"
+    "  OUTPUT's extension picks the file format, as in other audio tools; these\n"
+    "  are the ones libsndfile writes here:\n";
+
+const char kUsageTail[] =
+    "  An OUTPUT without an extension is written as INPUT is. The samples are as\n"
+    "  --bits or --float ask, else INPUT's where the format holds them (24-bit WAV\n"
+    "  to .wav: 24-bit), else of the nearest depth it holds (float to .flac:\n"
+    "  24-bit), else its own (.ogg: Vorbis; .opus: Opus; .mp3: MPEG layer III).\n"
+    "  A WAV of float samples has the extensible format chunk\n"
+    "  (WAVE_FORMAT_EXTENSIBLE). Samples past full scale are clipped there in a\n"
+    "  format of integer samples, never wrapped round, and counted in the summary.\n"
+    "  --bits 16|24|32        integer samples of that many bits\n"
+    "  --float                32-bit float samples\n"
+    "  --float-wav            the same, and a WAV for an OUTPUT without an extension\n"
+    "  A format that cannot hold the samples asked for (FLAC: no float and no\n"
+    "  32-bit; Ogg and MP3: no bit depth at all) is refused, saying what it holds.\n"
+    "\n"
     "  OUTPUT is written as a new hidden file beside it, renamed over OUTPUT only\n"
     "  once the whole render has worked. A render that fails (INPUT unreadable,\n"
     "  damaged, or holding fewer frames than its header says; a plug-in or write\n"
@@ -66,14 +95,52 @@ const char kUsage[] =
     "  stays. A WAV past 4 GiB is written as RF64; an AIFF or other format that\n"
     "  cannot hold so much is refused before anything is written.\n"
     "\n"
+    "processing:\n"
+    "  --rate HZ              the sample rate told to the plug-in (default: the\n"
+    "                         file's; the output keeps the file's)\n"
+    "  --block N              frames per process call, 1 to 65536 (default 512)\n"
+    "  --precision 32|64      32-bit or 64-bit processing (default 32)\n"
+    "  --seed N               seeds the C library's rand() before the plug-in is\n"
+    "                         made, for plug-ins that seed noise from it (default 1)\n"
+    "  --wine 64|32           runs the plug-in in the 64- or 32-bit render host under\n"
+    "                         wine, as a Windows DLL always is at its own word size\n"
+    "  --wine-host EXE        the render host to run under wine (default: the win64\n"
+    "                         or win32 build's bin/kaltro-renderhost.exe)\n"
+    "\n"
+    "messages:\n"
+    "  On a terminal a line shows the share done, the speed (times real time) and\n"
+    "  the time left, and the render ends with one line: the frames, the time it\n"
+    "  took, the speed, the peak level in dBFS and the samples clipped, if any.\n"
+    "  Where standard error is no terminal, only a render that clipped says so,\n"
+    "  in that line.\n"
+    "  --quiet                none of that, and no note of a new wine prefix\n"
+    "  --help                 this text, on standard output\n"
+    "  --version              kaltro-render's version, which is Kaltro's\n"
+    "\n"
     "wine: the render host runs with WINEPREFIX and WINEDEBUG as set (WINEDEBUG\n"
     "  -all when unset), and its plug-in's paths as seen from wine's drive Z:.\n"
+    "  The first run in a new prefix (WINEPREFIX, else ~/.wine), which makes it,\n"
+    "  says so, and where.\n"
     "\n"
     "exit status: 0 done, 1 failed, 2 bad command line, 3 the plug-in crashed (the\n"
     "  message names the call); a signal ends the render as it would any program,\n"
     "  once its file is removed.\n";
 
-namespace {
+// The extensions, wrapped to the text's width.
+std::string indentedExtensions() {
+  std::string text, line = "   ";
+  std::string list = writableExtensions() + " ";
+  for (size_t at = 0, next; (next = list.find(' ', at)) != std::string::npos; at = next + 1) {
+    const std::string word = list.substr(at, next - at);
+    if (line.size() + 1 + word.size() > 78) {
+      text += line + "\n";
+      line = "   ";
+    }
+    line += " " + word;
+  }
+  return text + line + "\n";
+}
+
 
 bool parseNumber(const std::string& text, double& value) {
   if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
@@ -111,9 +178,12 @@ bool splitAssignment(const std::string& text, ParamKey& key, std::string& rest) 
 
 }  // namespace
 
+std::string usage() { return kUsageHead + indentedExtensions() + kUsageTail; }
+
 ParseOutcome parseOptions(int argc, char** argv, Options& options, std::string& error) {
   std::vector<std::string> positional;
   bool optionsEnded = false;
+  bool list = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
@@ -133,9 +203,10 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options, std::string& 
       name = arg.substr(0, eq);
       inlineValue = arg.substr(eq + 1);
     }
-    const bool isFlag = name == "--help" || name == "--float-wav" || name == "--quiet";
+    const bool isFlag = name == "--help" || name == "--version" || name == "--float" || name == "--float-wav" ||
+                        name == "--quiet" || name == "--no-settle" || name == "--list";
     const bool takesValue = name == "--param" || name == "--ramp" || name == "--rate" || name == "--block" ||
-                            name == "--precision" || name == "--seed" || name == "--wine" ||
+                            name == "--precision" || name == "--bits" || name == "--seed" || name == "--wine" ||
                             name == "--wine-host";
     if (!isFlag && !takesValue) {
       error = "unknown option " + name;
@@ -158,10 +229,24 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options, std::string& 
     }
 
     if (name == "--help") return ParseOutcome::Help;
-    if (name == "--float-wav") {
-      options.floatWav = true;
+    if (name == "--version") return ParseOutcome::Version;
+    if (name == "--float") {
+      options.samples.floatSamples = true;
+    } else if (name == "--float-wav") {
+      options.samples.floatSamples = true;
+      options.samples.unnamedMajor = SF_FORMAT_WAV;
     } else if (name == "--quiet") {
       options.quiet = true;
+    } else if (name == "--no-settle") {
+      options.settle = false;
+    } else if (name == "--list") {
+      list = true;
+    } else if (name == "--bits") {
+      if (value != "16" && value != "24" && value != "32") {
+        error = "--bits: '" + value + "' is not 16, 24 or 32 (--float gives 32-bit float samples)";
+        return ParseOutcome::Error;
+      }
+      options.samples.bits = std::stoi(value);
     } else if (name == "--param") {
       ParamSetting setting;
       std::string text;
@@ -233,6 +318,18 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options, std::string& 
     }
   }
 
+  if (options.samples.bits && options.samples.floatSamples) {
+    error = "--bits and --float each pick the samples: give one";
+    return ParseOutcome::Error;
+  }
+  if (list) {
+    if (positional.size() != 1) {
+      error = positional.empty() ? "--list needs PLUGIN" : "--list takes PLUGIN alone, not " + positional[1];
+      return ParseOutcome::Error;
+    }
+    options.plugin = positional[0];
+    return ParseOutcome::List;
+  }
   if (positional.size() != 3) {
     error = positional.size() < 3 ? "needs PLUGIN, INPUT and OUTPUT" : "too many arguments: " + positional[3];
     return ParseOutcome::Error;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/file_formats.h"
 #include "formats/precision.h"
 
 namespace render {
@@ -36,24 +37,27 @@ inline constexpr double kMaxSampleRate = 1e6;
 
 struct Options {
   std::string plugin;
-  std::string input;
-  std::string output;
+  std::string input;   // empty for --list
+  std::string output;  // empty for --list
   std::vector<ParamSetting> params;
   std::vector<ParamRamp> ramps;
   std::optional<double> sampleRate;  // unset: the file's
   int blockSize = kDefaultBlockSize;
   Precision precision = Precision::Single;
-  bool floatWav = false;
+  SampleRequest samples;  // --bits, --float
+  bool settle = true;     // off with --no-settle
   unsigned seed = 1;  // the C library's own starting seed
   bool quiet = false;
   std::optional<int> wineBits;  // --wine: 64 or 32
   std::string wineHost;         // --wine-host; empty: the Windows build's
 };
 
-enum class ParseOutcome { Run, Help, Error };
+// Run renders; List prints the plug-in's parameters (--list PLUGIN).
+enum class ParseOutcome { Run, List, Help, Version, Error };
 
 ParseOutcome parseOptions(int argc, char** argv, Options& options, std::string& error);
 
-extern const char kUsage[];
+// --help's text, which lists the extensions libsndfile writes here.
+std::string usage();
 
 }  // namespace render

@@ -50,7 +50,7 @@ std::optional<int> formatForLength(int format, int channels, int64_t frames, std
     if (SoundFile::canWrite(rf64, channels, 44100)) return rf64;  // any rate: only the coding decides
   }
   error = "the output would pass 4 GiB, more than " + formatName(format) +
-          " can hold: use --float-wav (written as RF64 past 4 GiB)";
+          " can hold: name OUTPUT .wav (written as RF64 past 4 GiB), .w64, .caf or .flac";
   return std::nullopt;
 }
 

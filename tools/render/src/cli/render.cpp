@@ -32,6 +32,12 @@ class Buffers {
   Sample** inputs() { return inputPointers_.data(); }
   Sample** outputs() { return outputPointers_.data(); }
 
+  // Silence in, and nothing left over out.
+  void silence() {
+    for (auto& channel : inputs_) std::fill(channel.begin(), channel.end(), Sample(0));
+    for (auto& channel : outputs_) std::fill(channel.begin(), channel.end(), Sample(0));
+  }
+
   // File frames to plug-in inputs: a mono file on the first two, every
   // other input silent.
   void spread(size_t frames) {
@@ -75,12 +81,27 @@ std::string readFailure(const SoundFile& input, int64_t framesRead) {
          std::to_string(input.frames()) + " frames: " + input.lastError();
 }
 
+std::string processFailure(const RenderPlugin& plugin) {
+  const std::string reason = plugin.failure();
+  return reason.empty() ? "the plug-in's process call for this precision is missing or failed" : reason;
+}
+
 template <typename Sample>
 bool renderLoop(const RenderJob& job, std::string& error) {
   Buffers<Sample> buffers(job.blockSize, job.input.channels(), job.plugin.inputs(), job.plugin.outputs());
   const int64_t total = job.input.frames();
   int64_t done = 0;
   job.progress.update(0);
+  if (job.settle) {
+    // As a host that is already playing has run it: a new instance glides
+    // from its initial values to those set over its first block, which
+    // then lies before the file's first frame.
+    buffers.silence();
+    if (!job.plugin.process(buffers.inputs(), buffers.outputs(), job.blockSize)) {
+      error = processFailure(job.plugin) + " (in the block of silence before the file)";
+      return false;
+    }
+  }
   while (done < total) {
     const int64_t want = std::min<int64_t>(job.blockSize, total - done);
     const int64_t got = job.input.read(buffers.interleaved(), want);
@@ -98,11 +119,11 @@ bool renderLoop(const RenderJob& job, std::string& error) {
       job.plugin.setParameter(ramp.number, rampValue(ramp, done + got - 1, total));
     }
     if (!job.plugin.process(buffers.inputs(), buffers.outputs(), static_cast<int32_t>(got))) {
-      error = job.plugin.failure();
-      if (error.empty()) error = "the plug-in's process call for this precision is missing or failed";
+      error = processFailure(job.plugin);
       return false;
     }
     buffers.gather(static_cast<size_t>(got));
+    job.levels.take(buffers.interleaved(), static_cast<size_t>(got) * static_cast<size_t>(job.input.channels()));
     if (job.output.write(buffers.interleaved(), got) != got || job.output.hasError()) {
       error = "cannot write " + job.output.path() + ": " + job.output.lastError();
       return false;
@@ -110,7 +131,6 @@ bool renderLoop(const RenderJob& job, std::string& error) {
     done += got;
     job.progress.update(done);
   }
-  job.progress.finish();
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "cli/audio_file.h"
 #include "cli/options.h"
+#include "cli/output_levels.h"
 #include "cli/parameters.h"
 #include "cli/progress.h"
 #include "formats/render_plugin.h"
@@ -25,14 +26,20 @@ struct RenderJob {
   int blockSize;
   Precision precision;
   const std::vector<RampedParam>& ramps;
+  // Whether the plug-in first gets one block of silence at the values set
+  // so far (the ramps' start), whose output is dropped.
+  bool settle;
   Progress& progress;
+  OutputLevels& levels;
 };
 
-// Before each block, every ramp is set to its value at the block's last
-// frame; a mono file feeds the first two plug-in inputs and gets output 0.
-// The plug-in must be started with job.blockSize and take the file's
-// channels. False, with a reason, if a read, process call or write fails,
-// or the input holds fewer frames than its header says.
+// With job.settle, the plug-in first processes one block of silence. Then,
+// before each block, every ramp is set to its value at the block's last
+// frame; a mono file feeds the first two plug-in inputs and gets output 0,
+// and what goes to the file passes job.levels. The plug-in must be started
+// with job.blockSize and take the file's channels. False, with a reason, if
+// a read, process call or write fails, or the input holds fewer frames than
+// its header says.
 bool renderFile(const RenderJob& job, std::string& error);
 
 }  // namespace render

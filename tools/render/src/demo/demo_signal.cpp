@@ -7,7 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
+
+#include "cli/file_formats.h"
+#include "kaltro/version.h"
 
 namespace {
 
@@ -15,6 +20,20 @@ constexpr int kRate = 44100;
 constexpr double kSeconds = 5.0;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kPeak = 0.7;  // headroom for the filter's resonance
+// What the signal is written as where the output's extension leaves it open.
+constexpr int kOwnFormat = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+
+const char kUsage[] =
+    "usage: kaltro-demo-signal OUTPUT\n"
+    "  Writes a 5-second stereo test signal at 44100 Hz, the same bits every time:\n"
+    "  a saw chord held throughout, with a noise burst, a sine sweep and plucks\n"
+    "  over it, peaking at -3.1 dBFS. OUTPUT's extension picks the file format, as\n"
+    "  for kaltro-render (.wav, .flac, .aiff, .ogg and the others libsndfile\n"
+    "  writes); the samples are 24-bit where the format holds them. An OUTPUT\n"
+    "  without an extension is a 24-bit WAV.\n"
+    "  --help     this text, on standard output\n"
+    "  --version  kaltro-demo-signal's version, which is Kaltro's\n"
+    "Exit status: 0 written, 1 not written, 2 for a usage error.\n";
 
 // A band-limited sawtooth: the naive ramp with its step smoothed (PolyBLEP).
 class Saw {
@@ -127,12 +146,23 @@ void addPlucks(std::vector<double>& left, std::vector<double>& right) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("kaltro-demo-signal (Kaltro) %s\n", kaltro::kVersionText);
+    return 0;
+  }
   if (argc != 2 || argv[1][0] == '-') {
-    std::fputs(
-        "usage: kaltro-demo-signal OUTPUT.wav\n"
-        "  Writes a 5-second stereo test signal (44100 Hz, 24-bit WAV): a saw chord\n"
-        "  held throughout, with a noise burst, a sine sweep and plucks over it.\n",
-        stderr);
+    if (argc == 2) std::fprintf(stderr, "kaltro-demo-signal: unknown option %s\n", argv[1]);
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::string error;
+  const auto format = render::outputFormat(argv[1], kOwnFormat, 2, kRate, {}, error);
+  if (!format) {
+    std::fprintf(stderr, "kaltro-demo-signal: %s\n", error.c_str());
     return 2;
   }
   const size_t frames = static_cast<size_t>(kSeconds * kRate);
@@ -153,7 +183,7 @@ int main(int argc, char** argv) {
   SF_INFO info{};
   info.samplerate = kRate;
   info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+  info.format = *format;
   SNDFILE* file = sf_open(argv[1], SFM_WRITE, &info);
   if (!file) {
     std::fprintf(stderr, "kaltro-demo-signal: cannot write %s: %s\n", argv[1], sf_strerror(nullptr));

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "kaltro/version.h"
 #include "plugin_guard/crash_report.h"
 #include "wine/descriptor_stream.h"
 #include "wine/render_host_server.h"
@@ -19,9 +21,12 @@ namespace {
 const char kUsage[] =
     "usage: kaltro-renderhost.exe PLUGIN SEED\n"
     "  Run by kaltro-render under wine, not by hand: loads PLUGIN (a VST 2 DLL, a\n"
-    "  VST 3 bundle or a CLAP file), with the C library's rand() seeded with SEED\n"
-    "  just before, and answers kaltro-render's requests on standard input and\n"
-    "  output.\n"
+    "  VST 3 bundle or its Windows binary, or a CLAP file, of this host's word\n"
+    "  size), with the C library's rand() seeded with SEED just before, and\n"
+    "  answers kaltro-render's requests on standard input and output: what the\n"
+    "  plug-in is, its parameters' texts, its start, parameter values and blocks.\n"
+    "  --help     this text, on standard output\n"
+    "  --version  kaltro-renderhost's version, which is Kaltro's\n"
     "Exit status: 0 when the requests end, 1 when PLUGIN cannot be loaded, 2 for a\n"
     "usage error, a malformed request or kaltro-render gone mid-answer, 3 when the\n"
     "plug-in crashed (the message names the call).\n";
@@ -38,6 +43,14 @@ bool parseSeed(const char* text, unsigned& seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("kaltro-renderhost (Kaltro) %s\n", kaltro::kVersionText);
+    return 0;
+  }
   unsigned seed = 0;
   if (argc != 3 || !parseSeed(argv[2], seed)) {
     std::fputs(kUsage, stderr);

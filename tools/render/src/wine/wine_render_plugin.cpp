@@ -1,11 +1,13 @@
 #include "wine/wine_render_plugin.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "plugin_guard/binary_format.h"
 #include "wine/remote_render_plugin.h"
 #include "wine/wine_host.h"
+#include "wine/wine_prefix.h"
 #include "winelaunch/wine_command.h"
 
 namespace render {
@@ -17,8 +19,12 @@ std::string defaultHost(int bits) { return bits == 64 ? KALTRO_RENDER_HOST_WIN64
 
 }  // namespace
 
+int wineBits(const Options& options) {
+  return options.wineBits ? *options.wineBits : plugin_guard::x86DllBits(options.plugin);
+}
+
 std::unique_ptr<RenderPlugin> loadPluginForRender(const Options& options, std::string& error) {
-  const int bits = options.wineBits ? *options.wineBits : plugin_guard::x86DllBits(options.plugin);
+  const int bits = wineBits(options);
   if (bits == 0) return loadRenderPlugin(options.plugin, options.seed, error);
 
   namespace fs = std::filesystem;
@@ -29,9 +35,12 @@ std::unique_ptr<RenderPlugin> loadPluginForRender(const Options& options, std::s
             winelaunch::windowsBuildOf("kaltro-renderhost.exe", bits) + ", or the one --wine-host names";
     return nullptr;
   }
+  // Told before wine makes the prefix, once wine is seen to start.
+  const std::string note = newWinePrefixNote();
   auto wine = WineHost::spawn(fs::absolute(host, failed).string(),
                               {winelaunch::windowsPath(options.plugin), std::to_string(options.seed)}, error);
   if (!wine) return nullptr;
+  if (!note.empty() && !options.quiet) std::fprintf(stderr, "kaltro-render: %s\n", note.c_str());
   return RemoteRenderPlugin::connect(std::move(wine), error);
 }
 

@@ -10,6 +10,10 @@
 
 namespace render {
 
+// 64 or 32 for a plug-in that is loaded in the render host of that word
+// size under wine, 0 for one loaded here.
+int wineBits(const Options& options);
+
 // options.plugin, loaded here or in the render host of --wine's word size,
 // else of the plug-in's own if it is a Windows binary. Null, with a reason,
 // if it cannot be loaded; a plug-in that crashes in the render host ends
