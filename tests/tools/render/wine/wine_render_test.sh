@@ -83,8 +83,9 @@ done
 if same_samples "$work/case0-plugin0.wav" "$work/in.wav"; then fail "the plug-in left its input as it was"; fi
 
 # Whether a 16-bit WAV of libsndfile's (its 44-byte header, then the data)
-# holds only silence.
-silent() { [ "$(tail -c +45 "$1" | tr -d '\0' | wc -c)" -eq 0 ]; }
+# holds only silence: no sample beyond the one step either side of 0 that
+# the plug-in's noise floor, far below it, may round to.
+silent() { tail -c +45 "$1" | od -An -v -td2 -w2 | awk '$1 > 1 || $1 < -1 { exit 1 }'; }
 
 # At Output 0 the glide from the initial values is all there is to hear: the
 # block of silence before the file takes it, and --no-settle leaves it in.
@@ -108,7 +109,9 @@ for p in "${!plugins[@]}"; do
     fail "kaltro-render --list $option $plugin: $(cat "$work/err")"
   head -1 "$work/list$p" | grep -q "(${bits}-bit Windows, under wine), 3 parameter(s)" ||
     fail "--list $plugin: $(head -1 "$work/list$p")"
-  if ! cmp -s <(tail -n +2 "$work/list0") <(tail -n +2 "$work/list$p"); then
+  # The rows, whose columns' widths follow the header, which names the
+  # number as each format does.
+  if ! cmp -s <(tail -n +3 "$work/list0" | tr -s ' ') <(tail -n +3 "$work/list$p" | tr -s ' '); then
     fail "--list $plugin differs from ${plugins[0]#*:}: $(cat "$work/list$p")"
   fi
 done
