@@ -61,7 +61,7 @@ while IFS='|' read -r file status pattern; do
   [ "$status" = crash ] && status=$crash_status
   check "$file" "$status" "$pattern" "$prefix$fixtures/$file"
 done <<CASES
-Missing.clap|1|cannot load .*Missing\.clap
+Missing.clap|1|Missing\.clap: no such file
 Text.clap|1|cannot load .*Text\.clap
 broken_clap_no_entry.clap|1|broken_clap_no_entry\.clap is no CLAP module: it does not export clap_entry
 broken_clap_entry_unreadable.clap|1|broken_clap_entry_unreadable\.clap: clap_entry is not readable memory

@@ -44,7 +44,7 @@ while IFS='|' read -r file status pattern; do
   [ "$status" = crash ] && status=$crash_status
   check "$file" "$status" "$pattern" "$prefix$fixtures/$file"
 done <<CASES
-Missing.vst3|1|cannot load .*Missing\.vst3
+Missing.vst3|1|Missing\.vst3: no such file
 Elsewhere.vst3|1|Elsewhere\.vst3 has no binary for this platform: Contents/[^/]+/Elsewhere\.[a-z0-9]+ is missing
 Text.vst3|1|cannot load .*Text\.vst3
 broken_vst3_no_factory.vst3|1|broken_vst3_no_factory\.vst3 is no VST 3 plug-in: it does not export GetPluginFactory

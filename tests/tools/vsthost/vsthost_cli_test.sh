@@ -24,8 +24,14 @@ check "our plug-in" 0 "unique id +'kalt' \(0x6B616C74\)" info "$plugin"
 check "our identity" 0 "product +quillmarsh Kaltro" info "$plugin"
 check "our parameters" 0 "parameter 2 +Output +1\.000000" info "$plugin"
 check "extra can-do" 0 "can do +plugAsSend +1" info "$plugin" --can-do plugAsSend
-check "missing file" 1 "cannot load" info "$missing"
+check "missing file" 1 "no such file" info "$missing"
 check "not a plug-in" 1 "is no VST 2 plug-in" info "$not_plugin"
+# Told before anything loads: a folder of no format, a sound file in the
+# plug-in's place.
+mkdir -p "$broken/Plain folder"
+printf 'RIFF\044\000\000\000WAVEfmt ' >"$broken/song.wav"
+check "a folder of no format" 1 "is a folder but no plug-in bundle" info "$prefix$broken/Plain folder"
+check "a sound file" 1 "is a sound file \(WAV\), not a plug-in" info "$prefix$broken/song.wav"
 
 # Headers of a shared library for each platform, enough for a loader to
 # read what the file is built for.

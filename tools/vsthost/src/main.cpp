@@ -1,6 +1,7 @@
 // kaltro-vsthost: loads a VST 2 plug-in binary, a VST 3 bundle, a CLAP
 // module or an LV2 bundle and prints what it reports.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "clap_info.h"
@@ -42,14 +43,19 @@ int main(int argc, char** argv) {
   }
   const std::string& plugin = command.plugin;
 
-  // Here goes the check of the path shared with kaltro-render (beside
-  // vsthost::formatOfPath): no such file, a folder of no format, a sound file.
-
-  const vsthost::PluginFormat format = vsthost::formatOfPath(plugin);
-  if (format != vsthost::PluginFormat::Vst2 && !command.canDos.empty()) {
+  const vsthost::PluginFormat named = vsthost::formatOfPath(plugin);
+  if (named != vsthost::PluginFormat::Vst2 && !command.canDos.empty()) {
     return usageError("--can-do is for VST 2 plug-ins");
   }
-  if (format != vsthost::PluginFormat::Lv2 && !command.uri.empty()) return usageError("--uri is for LV2 bundles");
+  if (named != vsthost::PluginFormat::Lv2 && !command.uri.empty()) return usageError("--uri is for LV2 bundles");
+  // Before anything loads: no such file, a folder of no format, a sound file.
+  std::string problem;
+  const std::optional<vsthost::PluginFormat> checked = vsthost::checkedFormatOfPath(plugin, problem);
+  if (!checked) {
+    std::fprintf(stderr, "kaltro-vsthost: %s\n", problem.c_str());
+    return 1;
+  }
+  const vsthost::PluginFormat format = *checked;
 #if !defined(_WIN32)
   const int windowsBits = windowsPluginBits(plugin);
   if (windowsBits == 0 && !command.wineHost.empty()) return usageError("--wine-host is for Windows plug-ins");

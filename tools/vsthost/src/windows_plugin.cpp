@@ -9,6 +9,7 @@
 #include "plugin_guard/binary_format.h"
 #include "vst3host/bundle_binary.h"
 #include "winelaunch/wine_command.h"
+#include "winelaunch/wine_prefix.h"
 
 int windowsPluginBits(const std::string& path) {
   if (const int bits = vst3host::windowsOnlyBinaryBits(path)) return bits;
@@ -36,12 +37,15 @@ int printInfoUnderWine(const std::string& plugin, int bits, const std::string& h
     args.push_back(text);
   }
   std::string error;
+  // Told before wine makes the prefix, once wine is seen to start.
+  const std::string note = winelaunch::newWinePrefixNote();
   const pid_t pid = winelaunch::spawn(fs::absolute(exe, failed).string(), args, nullptr,
                                       "Windows plug-ins are shown under wine", error);
   if (pid < 0) {
     std::fprintf(stderr, "kaltro-vsthost: %s\n", error.c_str());
     return 1;
   }
+  if (!note.empty()) std::fprintf(stderr, "kaltro-vsthost: %s\n", note.c_str());
   const int status = winelaunch::waitFor(pid);
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   std::fprintf(stderr, "kaltro-vsthost: wine running %s was ended by signal %d\n", exe.c_str(), WTERMSIG(status));

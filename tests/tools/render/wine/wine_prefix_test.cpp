@@ -10,7 +10,7 @@
 #include <string>
 
 #include "render_fixture.h"
-#include "wine/wine_prefix.h"
+#include "winelaunch/wine_prefix.h"
 
 namespace {
 
@@ -51,12 +51,12 @@ TEST_F(RenderTest, WinesPrefixIsWineprefixElseHomesWineAndItsFirstRunIsNoted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.wineprefix ? c.wineprefix : "(unset)") + ", HOME " + c.home);
     const ScopedVariable prefix("WINEPREFIX", c.wineprefix), home("HOME", c.home.c_str());
-    EXPECT_EQ(render::winePrefix(), c.prefix);
-    EXPECT_EQ(render::winePrefixIsNew(c.prefix), c.isNew);
-    EXPECT_EQ(render::newWinePrefixNote().rfind("preparing a wine prefix in " + c.prefix + " (", 0) == 0, c.isNew)
-        << render::newWinePrefixNote();
+    EXPECT_EQ(winelaunch::winePrefix(), c.prefix);
+    EXPECT_EQ(winelaunch::winePrefixIsNew(c.prefix), c.isNew);
+    EXPECT_EQ(winelaunch::newWinePrefixNote().rfind("preparing a wine prefix in " + c.prefix + " (", 0) == 0, c.isNew)
+        << winelaunch::newWinePrefixNote();
     if (!c.isNew) {
-      EXPECT_EQ(render::newWinePrefixNote(), "");
+      EXPECT_EQ(winelaunch::newWinePrefixNote(), "");
     }
   }
 }

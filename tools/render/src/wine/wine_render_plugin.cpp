@@ -7,7 +7,7 @@
 #include "plugin_guard/binary_format.h"
 #include "wine/remote_render_plugin.h"
 #include "wine/wine_host.h"
-#include "wine/wine_prefix.h"
+#include "winelaunch/wine_prefix.h"
 #include "winelaunch/wine_command.h"
 
 namespace render {
@@ -36,7 +36,7 @@ std::unique_ptr<RenderPlugin> loadPluginForRender(const Options& options, std::s
     return nullptr;
   }
   // Told before wine makes the prefix, once wine is seen to start.
-  const std::string note = newWinePrefixNote();
+  const std::string note = winelaunch::newWinePrefixNote();
   auto wine = WineHost::spawn(fs::absolute(host, failed).string(),
                               {winelaunch::windowsPath(options.plugin), std::to_string(options.seed)}, error);
   if (!wine) return nullptr;

@@ -1,10 +1,10 @@
-#include "wine/wine_prefix.h"
+#include "winelaunch/wine_prefix.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-namespace render {
+namespace winelaunch {
 
 std::string winePrefix() {
   const char* prefix = std::getenv("WINEPREFIX");
@@ -26,4 +26,4 @@ std::string newWinePrefixNote() {
          " (wine's first run there sets up Windows in it, which takes a minute; WINEPREFIX picks another)";
 }
 
-}  // namespace render
+}  // namespace winelaunch

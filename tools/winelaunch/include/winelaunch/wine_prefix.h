@@ -1,11 +1,12 @@
 // Where wine keeps the Windows installation it runs programs in (its
 // prefix), and the note a tool gives before wine's first run there, which
-// makes the prefix and takes a while. For every tool that runs wine.
+// makes the prefix and takes a while. For every tool that runs wine:
+// kaltro-render and kaltro-vsthost.
 #pragma once
 
 #include <string>
 
-namespace render {
+namespace winelaunch {
 
 // WINEPREFIX where it is set and not empty, else HOME's .wine, as wine
 // picks it; empty if neither is known.
@@ -19,4 +20,4 @@ bool winePrefixIsNew(const std::string& prefix);
 // wine; empty when wine has made it already.
 std::string newWinePrefixNote();
 
-}  // namespace render
+}  // namespace winelaunch
