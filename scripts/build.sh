@@ -33,3 +33,5 @@ build/native/bin/kaltro-demo-signal out/demo/demo.wav
 build/native/bin/kaltro-render --ramp Freq=0.1:0.8 --param Reso=0.7 \
   out/plugins/Kaltro.so out/demo/demo.wav out/demo/demo-kaltro.wav
 echo "Demo rendered: out/demo/demo.wav through Kaltro into out/demo/demo-kaltro.wav"
+
+bash scripts/package.sh

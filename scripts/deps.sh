@@ -11,16 +11,18 @@ Installs the Debian packages Kaltro needs, when run as root; run as another
 user, it names the missing ones and stops.
 
   build [PRESET...]  what building those presets' plug-ins and tools needs
-                     (none given: native win64 win32, what scripts/build.sh builds)
+                     (none given: native win64 win32 dist, what scripts/build.sh
+                     builds and packages)
   test [PRESET...]   what building them and running their tests needs
                      (none given: all presets, what scripts/test.sh runs)
   (nothing)          everything: every preset, built and tested
 
-The presets: native sanitize tsan win64 win32 fuzz.
+The presets: native sanitize tsan win64 win32 fuzz, and dist (the release
+files scripts/package.sh makes from the native and Windows builds).
 EOF
 }
 
-presets=(native sanitize tsan win64 win32 fuzz)
+presets=(native sanitize tsan win64 win32 fuzz dist)
 
 # Building: the compilers, the interface headers (LV2's; travesty and CLAP in
 # dpf-source), and the renderer's lilv and libsndfile.
@@ -35,6 +37,7 @@ declare -A build_extra=(
   [win64]="${windows_packages[*]}"
   [win32]="${windows_packages[*]}"
   [fuzz]="clang libclang-rt-14-dev"
+  [dist]=""
 )
 # Testing: GoogleTest (its sources, for the Windows builds), the benchmark
 # library where the preset builds the benchmarks, the third-party plug-ins
@@ -60,7 +63,7 @@ case ${1-} in
   *) echo "deps.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
 esac
 if [ $# -eq 0 ]; then
-  if [ "$purpose" = build ]; then set -- native win64 win32; else set -- "${presets[@]}"; fi
+  if [ "$purpose" = build ]; then set -- native win64 win32 dist; else set -- "${presets[@]}"; fi
 fi
 
 wanted=("${build_packages[@]}") wanted_bare=()

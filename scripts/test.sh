@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all=(native sanitize tsan win64 win32 fuzz)
+all=(native sanitize tsan win64 win32 fuzz dist)
 
 usage() {
   cat <<EOF
@@ -23,6 +23,8 @@ any one of them can run alone on a fresh checkout.
   win64     Windows x86-64 (mingw-w64), tested under wine
   win32     Windows i386 (mingw-w64), tested under wine
   fuzz      the libFuzzer targets (clang), each fuzzed for a bounded time
+  dist      the release files (scripts/package.sh) from the native, win64
+            and win32 builds, which it builds too, and their tests (tests/dist)
 EOF
 }
 
@@ -41,7 +43,19 @@ done
 
 bash scripts/deps.sh test "${presets[@]}"
 
+# The CMake presets to build: those named, and for dist the three builds
+# whose plug-ins a release holds.
+builds=()
 for preset in "${presets[@]}"; do
+  if [ "$preset" = dist ]; then
+    for needed in native win64 win32; do
+      [[ " ${builds[*]} " == *" $needed "* ]] || builds+=("$needed")
+    done
+  elif [[ " ${builds[*]} " != *" $preset "* ]]; then
+    builds+=("$preset")
+  fi
+done
+for preset in "${builds[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
 done
@@ -49,7 +63,11 @@ done
 failed=()
 for preset in "${presets[@]}"; do
   echo "== tests: $preset"
-  ctest --preset "$preset" -j "$(nproc)" || failed+=("$preset")
+  if [ "$preset" = dist ]; then
+    { bash scripts/package.sh && bash tests/dist/run.sh; } || failed+=("$preset")
+  else
+    ctest --preset "$preset" -j "$(nproc)" || failed+=("$preset")
+  fi
 done
 
 if [ ${#failed[@]} -ne 0 ]; then

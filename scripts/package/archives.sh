@@ -1,0 +1,3 @@
+#!/usr/bin/env bash
+# (to be written)
+set -euo pipefail

@@ -1,0 +1,36 @@
+# What every part of scripts/package.sh shares: the version, the date every
+# file in a release carries, and where the builds left the plug-ins.
+# Sourced from the source tree's root.
+
+# The version, from the one header that holds it.
+kaltro_version() {
+  local part major minor patch
+  for part in MAJOR MINOR PATCH; do
+    declare "${part,,}=$(sed -n "s/^#define KALTRO_VERSION_$part \([0-9]*\)$/\1/p" core/include/kaltro/version.h)"
+  done
+  echo "$major.$minor.$patch"
+}
+KALTRO_VERSION=$(kaltro_version)
+export KALTRO_VERSION
+
+# The last commit's time, unless the caller set one.
+if [ -z "${SOURCE_DATE_EPOCH-}" ]; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+fi
+export SOURCE_DATE_EPOCH
+
+# The plug-ins as the native, win64 and win32 builds install them, gathered
+# in out/stage/plugins, as scripts/build.sh gathers them in out/plugins.
+KALTRO_STAGE=out/stage
+export KALTRO_STAGE
+stage_plugins() {
+  local preset
+  rm -rf "$KALTRO_STAGE"
+  for preset in native win64 win32; do
+    if [ ! -f "build/$preset/CMakeCache.txt" ]; then
+      echo "package.sh: build/$preset is not built: run bash scripts/build.sh first" >&2
+      exit 1
+    fi
+    cmake --install "build/$preset" --prefix "$KALTRO_STAGE" --component plugins >/dev/null
+  done
+}
