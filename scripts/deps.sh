@@ -57,6 +57,9 @@ declare -A test_extra=(
 # Installed without the packages they recommend: of Ardour, the tests need
 # only its VST 3 scanner, not a desktop around it.
 declare -A test_bare=([native]="ardour" [dist]="ardour")
+# The release files are made from these builds' plug-ins, so packaging
+# them needs what building those does.
+declare -A built_from=([dist]="native win64 win32")
 
 purpose=test
 case ${1-} in
@@ -75,8 +78,10 @@ for preset in "$@"; do
     echo "deps.sh: unknown preset '$preset'; the presets are: ${presets[*]}" >&2
     exit 2
   fi
-  read -ra extra <<<"${build_extra[$preset]-}"
-  wanted+=("${extra[@]}")
+  for part in $preset ${built_from[$preset]-}; do
+    read -ra extra <<<"${build_extra[$part]-}"
+    wanted+=("${extra[@]}")
+  done
   if [ "$purpose" = test ]; then
     read -ra extra <<<"${test_extra[$preset]-}"
     wanted+=("${extra[@]}")

@@ -15,7 +15,10 @@ export KALTRO_VERSION
 
 # The last commit's time, unless the caller set one.
 if [ -z "${SOURCE_DATE_EPOCH-}" ]; then
-  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+  if ! SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) || [ -z "$SOURCE_DATE_EPOCH" ]; then
+    echo "package.sh: cannot read the last commit's time from git; set SOURCE_DATE_EPOCH to date the release" >&2
+    exit 1
+  fi
 fi
 export SOURCE_DATE_EPOCH
 

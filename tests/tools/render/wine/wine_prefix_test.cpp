@@ -62,9 +62,11 @@ TEST_F(RenderTest, WinesPrefixIsWineprefixElseHomesWineAndItsFirstRunIsNoted) {
 }
 
 TEST_F(RenderTest, TheFirstWineRunInANewPrefixSaysSoAndWhere) {
-  // A wine that ends at once, as one that cannot start the host would.
+  // A wine that ends without an answer, as one that cannot start the host
+  // would; it takes the first request first, so that the render always
+  // fails at the answer rather than, by a race, at the request.
   fs::create_directories(path("bin"));
-  std::ofstream(path("bin/wine")) << "#!/bin/sh\nexit 1\n";
+  std::ofstream(path("bin/wine")) << "#!/bin/sh\nhead -c 1 >/dev/null\nexit 1\n";
   ASSERT_EQ(chmod(path("bin/wine").c_str(), 0755), 0);
   writeAudio(path("in.wav"), kFloatWav, 2, testSignal(1000, 2));
   const std::string env = "PATH=" + quoted(path("bin")) + ":\"$PATH\" WINEPREFIX=" + quoted(path("prefix")) + " ";
