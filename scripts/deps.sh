@@ -32,27 +32,29 @@ build_packages=(cmake ninja-build g++ pkg-config dpf-source lv2-dev liblilv-dev 
 windows_packages=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
                   wine wine64 wine32:i386)
 # The native build also makes the tools' man pages, with help2man; the
-# Debian package takes dpkg-dev's tools and binutils' strip.
+# Debian package takes dpkg-dev's tools and binutils' strip, and the
+# Windows archive is made with zip.
 declare -A build_extra=(
   [native]="help2man"
   [win64]="${windows_packages[*]}"
   [win32]="${windows_packages[*]}"
   [fuzz]="clang libclang-rt-14-dev"
-  [dist]="dpkg-dev binutils"
+  [dist]="dpkg-dev binutils zip"
 )
 # Testing: GoogleTest (its sources, for the Windows builds), the benchmark
 # library where the preset builds the benchmarks, the third-party plug-ins
 # the hosts are tried on, and the LV2 tools and GStreamer that check the
 # LV2 bundle (lv2_validate runs sordi's sord_validate), and groff, which
 # renders the man pages. The Debian package's test runs lintian, and lv2ls
-# and Ardour's VST 3 scanner on the package installed.
+# and Ardour's VST 3 scanner on the package installed; unzip opens the
+# Windows archive.
 declare -A test_extra=(
   [native]="libgtest-dev libbenchmark-dev dpf-plugins-vst zam-plugins lilv-utils sordi gstreamer1.0-plugins-bad gstreamer1.0-tools groff-base"
   [sanitize]="libgtest-dev dpf-plugins-vst zam-plugins"
   [tsan]="libgtest-dev dpf-plugins-vst zam-plugins"
   [win64]="googletest"
   [win32]="googletest"
-  [dist]="lintian lilv-utils"
+  [dist]="lintian lilv-utils unzip"
 )
 # Installed without the packages they recommend: of Ardour, the tests need
 # only its VST 3 scanner, not a desktop around it.
