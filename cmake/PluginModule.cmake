@@ -73,3 +73,17 @@ elseif(WIN32)
 else()
   set(KALTRO_BINARY_NAME Kaltro)
 endif()
+
+# The Linux platform this build's binaries are for, as a VST 3 bundle names
+# its folder. Where the plug-ins are gathered (the install component
+# "plugins"): the x86-64 Linux and the Windows binaries side by side in
+# plugins, which their names keep apart, and the aarch64 Linux ones, named as
+# the x86-64 ones are, in plugins/aarch64-linux; the VST 3 bundle is one for
+# all, with each build's binary in its own folder inside.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+  set(KALTRO_LINUX_ARCH aarch64-linux)
+  set(KALTRO_PLUGIN_DESTINATION plugins/aarch64-linux)
+else()
+  set(KALTRO_LINUX_ARCH x86_64-linux)
+  set(KALTRO_PLUGIN_DESTINATION plugins)
+endif()

@@ -1,6 +1,7 @@
 # GoogleTest for every build, and kaltro_add_gtest() to register a test
-# program: natively test by test, in the Windows builds as one program run
-# under wine (registered only when wine is found).
+# program: natively and in the aarch64 build (under qemu-user) test by test,
+# in the Windows builds as one program run under wine (registered only when
+# wine, or qemu-aarch64, is found).
 
 if(CMAKE_CROSSCOMPILING)
   # Debian ships GoogleTest's sources; build them with the cross compiler.
@@ -11,18 +12,21 @@ if(CMAKE_CROSSCOMPILING)
   add_subdirectory(${KALTRO_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 else()
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
+include(GoogleTest)
 
 if(CMAKE_CROSSCOMPILING AND WIN32 AND NOT KALTRO_WINE_RUN)
   message(STATUS "wine not found: the Windows tests are built but not registered")
+elseif(NOT KALTRO_TARGET_RUNS)
+  message(STATUS "qemu-aarch64 not found: the tests are built but not registered")
 endif()
 # What a test program puts before a built file's path (cmake/Wine.cmake).
 set(KALTRO_TEST_ROOT "${KALTRO_TARGET_ROOT}")
 
 function(kaltro_add_gtest target)
   target_link_libraries(${target} PRIVATE GTest::gtest_main)
-  if(NOT CMAKE_CROSSCOMPILING)
+  if(NOT WIN32 AND KALTRO_TARGET_RUNS)
+    # Under qemu-user the listing of the tests runs through it too.
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30)
   elseif(KALTRO_WINE_RUN)
     add_test(NAME ${target} COMMAND ${KALTRO_WINE_RUN} $<TARGET_FILE:${target}>)
@@ -72,7 +76,7 @@ if(WIN32)
   find_program(KALTRO_OBJDUMP NAMES ${KALTRO_MINGW_TRIPLE}-objdump objdump REQUIRED)
   set(KALTRO_TABLE_TOOL ${KALTRO_OBJDUMP})
 else()
-  find_program(KALTRO_NM NAMES nm REQUIRED)
+  find_program(KALTRO_NM NAMES ${CMAKE_LIBRARY_ARCHITECTURE}-nm nm REQUIRED)
   set(KALTRO_TABLE_TOOL ${KALTRO_NM})
 endif()
 function(kaltro_binary_tables_test name target)

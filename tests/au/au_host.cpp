@@ -1,10 +1,10 @@
 #include "au_host.h"
 
-#include <xmmintrin.h>
-
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+
+#include "host_float_environment.h"
 
 namespace au_test {
 
@@ -51,7 +51,7 @@ OSStatus InputSignal::Render(void* refCon, AudioUnitRenderActionFlags* ioActionF
                              UInt32, UInt32 frames, AudioBufferList* ioData) {
   auto& self = *static_cast<InputSignal*>(refCon);
   ++self.calls;
-  self.modesSeen = _mm_getcsr() & 0x8040u;
+  self.modesSeen = kaltro_test::flushModes();
   for (UInt32 i = 0; i < ioData->mNumberBuffers; ++i) {
     std::memcpy(ioData->mBuffers[i].mData, self.channels.at(i).data() + self.position, frames * sizeof(float));
   }

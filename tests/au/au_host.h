@@ -37,7 +37,7 @@ struct InputSignal {
   UInt32 position = 0;
   bool flagSilent = false;
   int calls = 0;
-  unsigned modesSeen = 0;  // MXCSR flush-to-zero and denormals-are-zero bits
+  unsigned modesSeen = 0;  // the processor's flush modes (kaltro_test::flushModes)
 
   static OSStatus Render(void* refCon, AudioUnitRenderActionFlags* ioActionFlags, const AudioTimeStamp*, UInt32,
                          UInt32 frames, AudioBufferList* ioData);

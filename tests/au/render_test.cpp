@@ -3,8 +3,6 @@
 // modes, and the limits of a render call.
 #include <gtest/gtest.h>
 
-#include <xmmintrin.h>
-
 #include <cstring>
 #include <thread>
 
@@ -133,18 +131,17 @@ TEST(KaltroRender, SilentInputStillRunsTheKernelsThenIsPassedOnAsSilence) {
 }
 
 TEST(KaltroRender, FlushesDenormalsToZeroDuringARenderOnly) {
-  const unsigned saved = _mm_getcsr();
-  struct Case {
-    unsigned modes;  // the host thread's flush-to-zero and denormals-are-zero bits
-  } cases[] = {{0}, {0x8000}, {0x0040}, {0x8040}};
-  for (const Case& c : cases) {
+  const unsigned saved = kaltro_test::flushModes();
+  // The host thread's flush modes: on x86 flush-to-zero and
+  // denormals-are-zero, alone or together; AArch64 has one.
+  for (const unsigned modes : kaltro_test::kHostFlushModes) {
     Rig rig(1, 44100.0, 3);
-    _mm_setcsr((saved & ~0x8040u) | c.modes);
+    kaltro_test::setFlushModes(modes);
     rig.Render(64);
-    const unsigned after = _mm_getcsr();
-    _mm_setcsr(saved);
-    EXPECT_EQ(0x8040u, rig.input.modesSeen) << "during, from " << c.modes;
-    EXPECT_EQ(c.modes, after & 0x8040u) << "after, from " << c.modes;
+    const unsigned after = kaltro_test::flushModes();
+    kaltro_test::setFlushModes(saved);
+    EXPECT_EQ(kaltro_test::kFlushModes, rig.input.modesSeen) << "during, from " << modes;
+    EXPECT_EQ(modes, after) << "after, from " << modes;
   }
 }
 

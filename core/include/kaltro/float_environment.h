@@ -8,14 +8,19 @@
 // through a subnormal. A word is written only when it does not hold the
 // environment already, and the x87 word is not even read where nothing the
 // call runs computes on that unit: a few instructions per call.
+//
+// On AArch64 one control register, FPCR, holds the whole environment (its
+// flags are in FPSR, which is left alone): there is no x87 unit, and
+// flush-to-zero is one mode that flushes inputs and results alike.
 #pragma once
 
 #include <cstdint>
 
-#if !defined(__i386__) && !defined(__x86_64__)
-#error "Kaltro's floating-point environment is defined for x86 and x86-64 processors"
-#endif
+#if defined(__i386__) || defined(__x86_64__)
 #include <xmmintrin.h>
+#elif !defined(__aarch64__)
+#error "Kaltro's floating-point environment is defined for x86, x86-64 and AArch64 processors"
+#endif
 
 namespace kaltro {
 
@@ -32,6 +37,50 @@ inline constexpr bool kCLibraryUsesX87 =
 #endif
 
 enum class X87 { AsTheCLibraryNeeds, Pinned };
+
+#if defined(__aarch64__)
+
+class ScopedFloatEnvironment {
+ public:
+  // FPCR: round to nearest (RMode, bits 23:22, zero), no default NaN (DN,
+  // bit 25), no trap enabled (IOE to IXE, bits 8-12, and IDE, bit 15), and
+  // FEAT_AFP's modes off (FIZ, AH and NEP, bits 0-2), which would change
+  // what flushing flushes, how NaNs and minima come out and what the upper
+  // lanes of a scalar result hold; flush-to-zero (FZ, bit 24) as asked. The
+  // other bits are the half-precision and BFloat16 modes, which no double
+  // or float arithmetic reads: they stay the caller's.
+  static constexpr std::uint64_t kFlushToZero = 1u << 24;
+  static constexpr std::uint64_t kPinned = 0x7 | 0x1F00 | 0x8000 | 0xC00000 | kFlushToZero | 1u << 25;
+
+  // The x87 unit there is not: x87 is taken for the same signature as on x86.
+  explicit ScopedFloatEnvironment(Subnormals subnormals, X87 = X87::AsTheCLibraryNeeds) : callerFpcr(fpcr()) {
+    const std::uint64_t defined = (callerFpcr & ~kPinned) | (subnormals == Subnormals::Flushed ? kFlushToZero : 0);
+    changed = defined != callerFpcr;
+    if (changed) setFpcr(defined);
+  }
+
+  // FPCR holds no flags: the caller's goes back whole.
+  ~ScopedFloatEnvironment() {
+    if (changed) setFpcr(callerFpcr);
+  }
+
+  ScopedFloatEnvironment(const ScopedFloatEnvironment&) = delete;
+  ScopedFloatEnvironment& operator=(const ScopedFloatEnvironment&) = delete;
+
+  static std::uint64_t fpcr() {
+    std::uint64_t word;
+    __asm__ __volatile__("mrs %0, fpcr" : "=r"(word) : : "memory");
+    return word;
+  }
+
+  static void setFpcr(std::uint64_t word) { __asm__ __volatile__("msr fpcr, %0" : : "r"(word) : "memory"); }
+
+ private:
+  std::uint64_t callerFpcr;
+  bool changed;
+};
+
+#else
 
 class ScopedFloatEnvironment {
  public:
@@ -75,5 +124,7 @@ class ScopedFloatEnvironment {
   bool x87Changed;
   bool sseChanged;
 };
+
+#endif
 
 }  // namespace kaltro

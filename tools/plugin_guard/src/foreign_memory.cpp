@@ -7,9 +7,14 @@
 
 #include <cstring>
 #else
+#include <fcntl.h>
 #include <link.h>
 #include <sys/uio.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #endif
 
 namespace plugin_guard {
@@ -82,11 +87,66 @@ bool isCode(const void* address) {
   return address && dl_iterate_phdr(findSegment, &search) && search.executable;
 }
 
-bool copyIfReadable(const void* address, void* copy, std::size_t size) {
+namespace {
+
+// Reads n bytes, all of which the pipe holds.
+bool drain(int pipeEnd, char* to, std::size_t n) {
+  while (n > 0) {
+    const ssize_t got = read(pipeEnd, to, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    to += got;
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// The bytes written into a pipe and read back out: the kernel checks the
+// source of a write as it copies and answers EFAULT, never a fault, for
+// bytes that are not readable. A page at a time, so that a write never
+// waits for room in the pipe, which only this thread would make.
+bool readThroughPipe(const void* address, void* copy, std::size_t size) {
+  constexpr std::size_t kPage = 4096;
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  const auto begin = reinterpret_cast<std::uintptr_t>(address);
+  auto* to = static_cast<char*>(copy);
+  bool readable = true;
+  for (std::size_t done = 0; readable && done < size;) {
+    const ssize_t written =
+        write(ends[1], reinterpret_cast<const void*>(begin + done), std::min(size - done, kPage));
+    if (written < 0 && errno == EINTR) continue;
+    readable = written > 0 && drain(ends[0], to + done, static_cast<std::size_t>(written));
+    if (readable) done += static_cast<std::size_t>(written);
+  }
+  close(ends[0]);
+  close(ends[1]);
+  return readable;
+}
+
+}  // namespace
+
+bool copyIfReadable(const void* address, void* copy, std::size_t size, ReadMethod method) {
+  const auto begin = reinterpret_cast<std::uintptr_t>(address);
+  if (!address || begin + size < begin) return false;
+  if (method == ReadMethod::Pipe) return readThroughPipe(address, copy, size);
   // The kernel reads for us and answers EFAULT where a plain read would fault.
   iovec local{copy, size};
   iovec remote{const_cast<void*>(address), size};
-  return address && process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+  return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+}
+
+bool copyIfReadable(const void* address, void* copy, std::size_t size) {
+  // Once the system has said it has no cross-memory attach, or forbids it,
+  // the pipe serves every later call.
+  static std::atomic<bool> attachMissing{false};
+  if (!attachMissing.load(std::memory_order_relaxed)) {
+    errno = 0;
+    if (copyIfReadable(address, copy, size, ReadMethod::CrossMemoryAttach)) return true;
+    if (errno != ENOSYS && errno != EPERM) return false;
+    attachMissing.store(true, std::memory_order_relaxed);
+  }
+  return copyIfReadable(address, copy, size, ReadMethod::Pipe);
 }
 
 #endif

@@ -12,6 +12,9 @@ const char kSuffix[] = ".vst3";
 #elif defined(_WIN32)
 const char kArchitecture[] = "x86-win";
 const char kSuffix[] = ".vst3";
+#elif defined(__aarch64__)
+const char kArchitecture[] = "aarch64-linux";
+const char kSuffix[] = ".so";
 #else
 const char kArchitecture[] = "x86_64-linux";
 const char kSuffix[] = ".so";

@@ -17,6 +17,15 @@ bool isCode(const void* address);
 // false if any is not.
 bool copyIfReadable(const void* address, void* copy, std::size_t size);
 
+#if !defined(_WIN32)
+// How the kernel reads for copyIfReadable on Linux: by cross-memory attach
+// (process_vm_readv), or through a pipe, where that call is missing
+// (qemu-user has none) or forbidden. copyIfReadable takes the first that
+// the system has; a test can ask for either.
+enum class ReadMethod { CrossMemoryAttach, Pipe };
+bool copyIfReadable(const void* address, void* copy, std::size_t size, ReadMethod method);
+#endif
+
 // A text the plug-in wrote into a fixed field of a struct, read up to the
 // field's end even when it left out the terminator.
 template <std::size_t N>

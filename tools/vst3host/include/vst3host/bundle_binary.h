@@ -10,8 +10,9 @@ namespace vst3host {
 bool isVst3Path(const std::string& path);
 
 // The bundle folder's binary for this platform (NAME.vst3/Contents/
-// x86_64-linux/NAME.so, or x86_64-win or x86-win and NAME.vst3 in the
-// Windows builds), or path itself when it is no folder. Empty, with a reason
+// x86_64-linux/NAME.so, aarch64-linux in the aarch64 build, or x86_64-win or
+// x86-win and NAME.vst3 in the Windows builds), or path itself when it is no
+// folder. Empty, with a reason
 // in error, for a folder without that binary.
 std::string bundleBinary(const std::string& path, std::string& error);
 
