@@ -296,6 +296,9 @@ TEST(KaltroComponent, RefusesSliceLengthsAndChannelCountsNoHostNeeds) {
 // With too little address space for its buffers, Initialize fails with the
 // out-of-memory code and leaves the unit uninitialised, to succeed later.
 TEST(KaltroComponent, InitializeFailsCleanlyWhenMemoryRunsOut) {
+#if KALTRO_TEST_EMULATED
+  GTEST_SKIP() << "under qemu-user the address-space limit is the emulator's, which keeps it from its guest";
+#endif
   EXPECT_EXIT(
       {
         Unit unit;

@@ -54,7 +54,7 @@ cases='Escaping|2|CFBundleExecutable "\.\./\.\./\.\./\.\./usr/lib/x86_64-linux-g
 Absolute|2|CFBundleExecutable "/usr/lib/x86_64-linux-gnu/libc\.so\.6" is not a file name in .*/Absolute\.component/Contents/MacOS
 Linked|2|Linked\.component/Contents/MacOS/Linked resolves to .*broken_unit\.so, outside the bundle
 Absent|2|cannot load .*/Absent\.component/Contents/MacOS/Absent: No such file or directory
-Foreign|2|Foreign\.component/Contents/MacOS/Foreign is a 32-bit \(i386\) ELF library; this host loads x86-64 Linux libraries
+Foreign|2|Foreign\.component/Contents/MacOS/Foreign is a 32-bit \(i386\) ELF library; this host loads (x86-64|ARM64) Linux libraries
 DataEntry|2|DataEntry\.component/Contents/MacOS/Broken: entry DataEntry is not code
 Crashing|crash|^kaltro-auval: plug-in .*/Crashing\.component/Contents/MacOS/Broken crashed in AudioUnitGetProperty \(signal 11\)'
 while IFS='|' read -r name expected pattern; do

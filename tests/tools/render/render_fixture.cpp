@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace render_test {
 
@@ -78,6 +79,14 @@ std::string renderLine(const std::vector<std::string>& args) {
   return line;
 }
 
+std::vector<std::string> toolCommand(const std::string& tool) {
+  std::vector<std::string> words;
+  std::istringstream run(KALTRO_TOOL_RUN);
+  for (std::string word; run >> word;) words.push_back(word);
+  words.push_back(tool);
+  return words;
+}
+
 std::string quoted(const std::string& text) {
   std::string q = "'";
   for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -96,7 +105,8 @@ RenderTest::Run RenderTest::run(const std::string& tool, const std::vector<std::
                                 const std::string& shellPrefix) const {
   // Beside the directory, so that its listing shows only what the tool left.
   const std::string errPath = dir_.string() + ".stderr";
-  std::string command = shellPrefix + "exec " + quoted(tool);
+  std::string command = shellPrefix + "exec";
+  for (const std::string& word : toolCommand(tool)) command += " " + quoted(word);
   for (const std::string& arg : args) command += " " + quoted(arg);
   command += " 2>" + quoted(errPath) + " </dev/null";
   Run result{-1, "", ""};
@@ -116,7 +126,7 @@ RenderTest::Run RenderTest::run(const std::string& tool, const std::vector<std::
 }
 
 RenderTest::Run RenderTest::renderOnTerminal(const std::vector<std::string>& args) const {
-  std::vector<std::string> words = {KALTRO_RENDER_PATH};
+  std::vector<std::string> words = toolCommand(KALTRO_RENDER_PATH);
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());

@@ -40,6 +40,10 @@ std::string fileBytes(const std::string& path);
 std::string quoted(const std::string& text);
 // "kaltro-render" and args, spaced, for a case's trace.
 std::string renderLine(const std::vector<std::string>& args);
+// How this machine starts one of the build's tools: the emulator's words
+// before its path in the aarch64 build (under qemu-user), the path alone
+// natively.
+std::vector<std::string> toolCommand(const std::string& tool);
 
 class RenderTest : public ::testing::Test {
  protected:

@@ -7,7 +7,7 @@
 #   BROKEN_DIR    the folder of the broken_* plug-ins, as this shell sees it;
 #                 the other platforms' binary headers are written there too
 #   PREFIX        what the host needs before such a path (Z: under wine)
-#   HOST_KIND     linux64, win64 or win32
+#   HOST_KIND     linux64, arm64 (aarch64 Linux), win64 or win32
 #   CRASH_STATUS  the exit statuses (an extended regex) after a plug-in crash
 #   OTHER_BITNESS for a Windows host, a whole DLL of the other word size in the
 #                 wine prefix, as this shell sees it; - for a Linux host
@@ -47,23 +47,29 @@ pe() {  # pe MACHINE: a DOS header pointing at the PE header right after it
 }
 elf '\001' '\003\000' >"$broken/i386.elf"
 elf '\002' '\076\000' >"$broken/x86-64.elf"
+elf '\002' '\267\000' >"$broken/arm64.elf"
 pe '\114\001' >"$broken/i386.dll"
 pe '\144\206' >"$broken/x86-64.dll"
 
 crash_signal="\((signal 11|exception 0xC0000005)\)"
-illegal_instruction="\((signal 4|exception 0xC000001D)\)"
+# A trap instruction: SIGILL on x86, SIGTRAP on AArch64.
+trap_instruction="\((signal 4|signal 5|exception 0xC000001D)\)"
 # FILE in BROKEN_DIR | exit status (crash: after a plug-in crash) | what the message must say
 cases="broken_data_entry.$ext|1|broken_data_entry\.$ext: entry VSTPluginMain is not code
 broken_entry_returns_one.$ext|1|broken_entry_returns_one\.$ext: VSTPluginMain returned 0x1, not a readable effect record
 broken_entry_returns_unreadable.$ext|1|broken_entry_returns_unreadable\.$ext: VSTPluginMain returned 0x[0-9a-f]+, not a readable
 broken_wrong_magic.$ext|1|broken_wrong_magic\.$ext: VSTPluginMain returned something that is not a VST 2 effect \(magic 0x4e6f7065\)
 broken_dispatcher_is_data.$ext|1|broken_dispatcher_is_data\.$ext: the effect's dispatcher is not code
-broken_entry_crashes.$ext|crash|^kaltro-vsthost: plug-in .*broken_entry_crashes\.$ext crashed in VSTPluginMain $illegal_instruction
+broken_entry_crashes.$ext|crash|^kaltro-vsthost: plug-in .*broken_entry_crashes\.$ext crashed in VSTPluginMain $trap_instruction
 broken_dispatcher_crashes.$ext|crash|^kaltro-vsthost: plug-in .*broken_dispatcher_crashes\.$ext crashed in effGetParamName $crash_signal"
 case $kind in
   linux64) cases+="
 i386.elf|1|i386\.elf is a 32-bit \(i386\) ELF library; this host loads x86-64 Linux libraries
 x86-64.elf|1|cannot load .*x86-64\.elf: " ;;
+  arm64) cases+="
+i386.elf|1|i386\.elf is a 32-bit \(i386\) ELF library; this host loads ARM64 Linux libraries
+x86-64.elf|1|x86-64\.elf is a 64-bit \(x86-64\) ELF library; this host loads ARM64 Linux libraries
+arm64.elf|1|cannot load .*arm64\.elf: " ;;
   win64) cases+="
 i386.dll|1|i386\.dll is a 32-bit \(i386\) DLL; this host is 64-bit: use the 32-bit kaltro-vsthost\.exe
 x86-64.elf|1|x86-64\.elf is a 64-bit \(x86-64\) ELF library; this host loads x86-64 DLLs

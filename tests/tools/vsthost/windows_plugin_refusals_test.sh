@@ -3,13 +3,15 @@
 # which kaltro-vsthost.exe each needs (by its word size) and where it was
 # looked for, and wine missing; and what stays here (a bundle that also has
 # a Linux binary) or is refused before wine is tried.
-# Usage: windows_plugin_refusals_test.sh VST3_BUNDLE WORK_DIR DEFAULT_WIN64 DEFAULT_WIN32 -- VSTHOST
+# Usage: windows_plugin_refusals_test.sh VST3_BUNDLE WORK_DIR DEFAULT_WIN64 DEFAULT_WIN32 LINUX_ARCH -- VSTHOST
 #   VST3_BUNDLE    our bundle, with its Linux binary
 #   DEFAULT_WIN64  the kaltro-vsthost.exe looked for when --wine-host is not
 #   DEFAULT_WIN32  given; its case is skipped when one is there
+#   LINUX_ARCH     the bundle folder of the host's binaries (x86_64-linux,
+#                  aarch64-linux)
 set -uo pipefail
-bundle=$1 work=$2 default64=$3 default32=$4
-shift 5
+bundle=$1 work=$2 default64=$3 default32=$4 arch=$5
+shift 6
 vsthost=("$@")
 source "$(dirname "$0")/../expect_output.sh"
 
@@ -51,12 +53,18 @@ while IFS='|' read -r plugin status out err; do
 done <<<"$cases"
 
 expect_streams "a bundle with a Linux binary too stays here" 0 \
-  "\(binary .*/Kaltro\.vst3/Contents/x86_64-linux/Kaltro\.so\)$" "" "${vsthost[@]}" info "$work/Kaltro.vst3"
+  "\(binary .*/Kaltro\.vst3/Contents/$arch/Kaltro\.so\)$" "" "${vsthost[@]}" info "$work/Kaltro.vst3"
 expect_streams "--can-do is refused before wine" 2 "" "^kaltro-vsthost: --can-do is for VST 2 plug-ins$" \
   "${vsthost[@]}" info "$work/Plug64.clap" --can-do plugAsSend
 no_wine="wine is not installed \(or not on PATH\): Windows plug-ins are shown under wine"
-expect_streams "no wine" 1 "" "^kaltro-vsthost: $no_wine \(Debian: apt-get install wine wine64 wine32:i386\)$" \
-  env PATH="$work/none" "${vsthost[@]}" info "$work/Plug64.dll" --wine-host "$work/Plug32.dll"
+if [ "$arch" = "$(uname -m)-linux" ]; then
+  expect_streams "no wine" 1 "" "^kaltro-vsthost: $no_wine \(Debian: apt-get install wine wine64 wine32:i386\)$" \
+    env PATH="$work/none" "${vsthost[@]}" info "$work/Plug64.dll" --wine-host "$work/Plug32.dll"
+else
+  # qemu-user runs posix_spawnp's child as a fork of its own, whose failed
+  # exec the caller never hears of: the child just exits 127.
+  echo "skip: no wine: under an emulator, a program that cannot be started is not told to the one starting it"
+fi
 for bits in 64 32; do
   default=$default64
   [ "$bits" = 32 ] && default=$default32

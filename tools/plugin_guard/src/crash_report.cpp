@@ -75,7 +75,9 @@ struct Previous {
   int signal;
   struct sigaction action;
 };
-Previous previous[] = {{SIGSEGV, {}}, {SIGBUS, {}}, {SIGILL, {}}, {SIGFPE, {}}};
+// SIGTRAP too: a trap instruction (__builtin_trap) raises it on AArch64,
+// where x86's raises SIGILL.
+Previous previous[] = {{SIGSEGV, {}}, {SIGBUS, {}}, {SIGILL, {}}, {SIGFPE, {}}, {SIGTRAP, {}}};
 
 void writeAll(const char* text, std::size_t size) {
   while (size) {

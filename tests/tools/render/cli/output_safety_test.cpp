@@ -251,8 +251,8 @@ TEST_F(RenderOutputTest, ASignalMidRenderRemovesItsFileAndLeavesTheOldOutput) {
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    const std::vector<std::string> args = {KALTRO_RENDER_PATH, "--quiet", "--block", "64", PROBE_SLOW_PLUGIN_PATH,
-                                           path("in.wav"), path("out")};
+    std::vector<std::string> args = toolCommand(KALTRO_RENDER_PATH);
+    args.insert(args.end(), {"--quiet", "--block", "64", PROBE_SLOW_PLUGIN_PATH, path("in.wav"), path("out")});
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

@@ -438,7 +438,7 @@ TEST_F(RenderTest, RefusesWhatItCannotDoAndLeavesItsInputsAlone) {
       {{PROBE_MONO_PLUGIN_PATH, in, out}, 1, "1 input(s) and 1 output(s): too few for a stereo file"},
       {{path("missing.vst3"), in, out}, 1, path("missing.vst3") + ": no such file"},
       {{path("Elsewhere.vst3"), in, out}, 1,
-       path("Elsewhere.vst3") + " has no binary for this platform: Contents/x86_64-linux/Elsewhere.so is missing"},
+       path("Elsewhere.vst3") + " has no binary for this platform: Contents/" KALTRO_LINUX_ARCH "/Elsewhere.so is missing"},
       {{path("NoFactory.vst3"), in, out}, 1, "is no VST 3 plug-in: it does not export GetPluginFactory"},
       {{"--param", "Nope=0.5", KALTRO_VST3_BUNDLE, in, out}, 2, "unknown parameter 'Nope'; the plug-in's parameters are:\n"
                                                                 "  0  Freq\n  1  Reso\n  2  Output\n"},

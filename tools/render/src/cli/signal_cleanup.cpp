@@ -19,6 +19,7 @@ struct Handled {
 Handled handled[] = {
     {SIGHUP, false, {}},  {SIGINT, false, {}},  {SIGQUIT, false, {}}, {SIGTERM, false, {}}, {SIGPIPE, false, {}},
     {SIGABRT, false, {}}, {SIGSEGV, true, {}},  {SIGBUS, true, {}},   {SIGFPE, true, {}},   {SIGILL, true, {}},
+    {SIGTRAP, true, {}},  // a trap instruction on AArch64, where x86's is SIGILL
 };
 
 // Async-signal-safe calls only.
