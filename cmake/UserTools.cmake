@@ -2,12 +2,14 @@
 # of the component "tools"): kaltro-render, kaltro-vsthost, kaltro-auval and
 # kaltro-demo-signal into bin, with their man pages into share/man/man1.
 # The man pages are made from each tool's --help and --version by help2man,
-# in the native build (the sanitized builds' tools are the tests' own), into
-# man/man1 of the build folder; without help2man there are none.
+# in the native build (the sanitized builds' tools are the tests' own; the
+# aarch64 build's tools say what the native ones do, and run here only under
+# qemu-user), into man/man1 of the build folder; without help2man there are
+# none.
 set(kaltro_user_tools kaltro-render kaltro-vsthost kaltro_auval kaltro-demo-signal)
 install(TARGETS ${kaltro_user_tools} RUNTIME DESTINATION bin COMPONENT tools)
 
-if(KALTRO_SANITIZE OR KALTRO_SANITIZE_THREAD OR KALTRO_FUZZ)
+if(KALTRO_SANITIZE OR KALTRO_SANITIZE_THREAD OR KALTRO_FUZZ OR CMAKE_CROSSCOMPILING)
   return()
 endif()
 find_program(KALTRO_HELP2MAN help2man)
