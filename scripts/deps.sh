@@ -11,18 +11,18 @@ Installs the Debian packages Kaltro needs, when run as root; run as another
 user, it names the missing ones and stops.
 
   build [PRESET...]  what building those presets' plug-ins and tools needs
-                     (none given: native win64 win32 dist, what scripts/build.sh
-                     builds and packages)
+                     (none given: native win64 win32 arm64 dist, what
+                     scripts/build.sh builds and packages)
   test [PRESET...]   what building them and running their tests needs
                      (none given: all presets, what scripts/test.sh runs)
   (nothing)          everything: every preset, built and tested
 
-The presets: native sanitize tsan win64 win32 fuzz, and dist (the release
-files scripts/package.sh makes from the native and Windows builds).
+The presets: native sanitize tsan win64 win32 fuzz arm64, and dist (the
+release files scripts/package.sh makes from the native and Windows builds).
 EOF
 }
 
-presets=(native sanitize tsan win64 win32 fuzz dist)
+presets=(native sanitize tsan win64 win32 fuzz arm64 dist)
 
 # Building: the compilers, the interface headers (LV2's; travesty and CLAP in
 # dpf-source), and the renderer's lilv and libsndfile.
@@ -31,6 +31,11 @@ build_packages=(cmake ninja-build g++ pkg-config dpf-source lv2-dev liblilv-dev 
 # on the built bundle (both word sizes: one prefix serves both builds).
 windows_packages=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
                   wine wine64 wine32:i386)
+# The aarch64 build: the cross compiler, and the arm64 multiarch C and C++
+# runtimes and libraries it links, which qemu-user also runs its programs
+# with (kaltro-vst3-moduleinfo and kaltro-lv2-ttl at build time).
+arm64_packages=(g++-aarch64-linux-gnu libc6:arm64 libstdc++6:arm64 lv2-dev:arm64 liblilv-dev:arm64
+                libsndfile1-dev:arm64)
 # The native build also makes the tools' man pages, with help2man; the
 # Debian package takes dpkg-dev's tools and binutils' strip, and the
 # Windows archive is made with zip.
@@ -39,21 +44,28 @@ declare -A build_extra=(
   [win64]="${windows_packages[*]}"
   [win32]="${windows_packages[*]}"
   [fuzz]="clang libclang-rt-14-dev"
+  [arm64]="${arm64_packages[*]}"
   [dist]="dpkg-dev binutils zip"
 )
-# Testing: GoogleTest (its sources, for the Windows builds), the benchmark
+# Installed without the packages they recommend: qemu-user runs the aarch64
+# programs when told to, without the binfmt registration that would run
+# every one of them.
+declare -A build_bare=([arm64]="qemu-user")
+# Testing: GoogleTest (its sources, for the cross builds), the benchmark
 # library where the preset builds the benchmarks, the third-party plug-ins
 # the hosts are tried on, and the LV2 tools and GStreamer that check the
-# LV2 bundle (lv2_validate runs sordi's sord_validate), and groff, which
-# renders the man pages. The Debian package's test runs lintian, and lv2ls
-# and Ardour's VST 3 scanner on the package installed; unzip opens the
-# Windows archive.
+# LV2 bundle (lv2_validate runs sordi's sord_validate), groff, which
+# renders the man pages, and file and readelf, which tell what a Linux
+# binary is built for and needs. The Debian package's test runs lintian,
+# and lv2ls and Ardour's VST 3 scanner on the package installed; unzip
+# opens the Windows archive.
 declare -A test_extra=(
-  [native]="libgtest-dev libbenchmark-dev dpf-plugins-vst zam-plugins lilv-utils sordi gstreamer1.0-plugins-bad gstreamer1.0-tools groff-base"
+  [native]="libgtest-dev libbenchmark-dev dpf-plugins-vst zam-plugins lilv-utils sordi gstreamer1.0-plugins-bad gstreamer1.0-tools groff-base file binutils"
   [sanitize]="libgtest-dev dpf-plugins-vst zam-plugins"
   [tsan]="libgtest-dev dpf-plugins-vst zam-plugins"
   [win64]="googletest"
   [win32]="googletest"
+  [arm64]="googletest libbenchmark-dev:arm64 file binutils-aarch64-linux-gnu"
   [dist]="lintian lilv-utils unzip"
 )
 # Installed without the packages they recommend: of Ardour, the tests need
@@ -71,7 +83,7 @@ case ${1-} in
   *) echo "deps.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
 esac
 if [ $# -eq 0 ]; then
-  if [ "$purpose" = build ]; then set -- native win64 win32 dist; else set -- "${presets[@]}"; fi
+  if [ "$purpose" = build ]; then set -- native win64 win32 arm64 dist; else set -- "${presets[@]}"; fi
 fi
 
 wanted=("${build_packages[@]}") wanted_bare=()
@@ -83,6 +95,8 @@ for preset in "$@"; do
   for part in $preset ${built_from[$preset]-}; do
     read -ra extra <<<"${build_extra[$part]-}"
     wanted+=("${extra[@]}")
+    read -ra extra <<<"${build_bare[$part]-}"
+    wanted_bare+=("${extra[@]}")
   done
   if [ "$purpose" = test ]; then
     read -ra extra <<<"${test_extra[$preset]-}"
@@ -106,10 +120,13 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 echo "Installing: ${missing[*]} ${missing_bare[*]}"
-# wine32 is an i386 package: the 32-bit Windows build runs under it.
-if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  dpkg --add-architecture i386
-fi
+# wine32 is an i386 package: the 32-bit Windows build runs under it; the
+# aarch64 build links and runs arm64 ones.
+for arch in i386 arm64; do
+  if [[ " ${missing[*]} " == *":$arch "* ]] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    dpkg --add-architecture "$arch"
+  fi
+done
 apt-get update -qq
 if [ ${#missing[@]} -ne 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null

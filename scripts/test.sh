@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds configurations and runs their tests: by default all of them,
 # natively, with AddressSanitizer and UndefinedBehaviorSanitizer, with
-# ThreadSanitizer, both Windows builds under wine, and the libFuzzer targets
-# (clang), each for a bounded time and on its corpus.
+# ThreadSanitizer, both Windows builds under wine, the libFuzzer targets
+# (clang), each for a bounded time and on its corpus, and the aarch64 Linux
+# build under qemu-user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all=(native sanitize tsan win64 win32 fuzz dist)
+all=(native sanitize tsan win64 win32 fuzz arm64 dist)
 
 usage() {
   cat <<EOF
@@ -23,6 +24,7 @@ any one of them can run alone on a fresh checkout.
   win64     Windows x86-64 (mingw-w64), tested under wine
   win32     Windows i386 (mingw-w64), tested under wine
   fuzz      the libFuzzer targets (clang), each fuzzed for a bounded time
+  arm64     Linux aarch64 (Debian's cross compiler), tested under qemu-user
   dist      the release files (scripts/package.sh) from the native, win64
             and win32 builds, which it builds too, and their tests (tests/dist)
 EOF

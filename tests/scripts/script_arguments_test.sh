@@ -8,7 +8,7 @@ scripts=$1
 failures=0
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-presets="native sanitize tsan win64 win32 fuzz dist"
+presets="native sanitize tsan win64 win32 fuzz arm64 dist"
 
 # SCRIPT ARGS | exit status | stream | what it must say
 cases="test.sh --help|0|stdout|^Usage: bash scripts/test\.sh \[PRESET\.\.\.\]
