@@ -10,7 +10,8 @@ Usage: bash scripts/install.sh [--tools] [--prefix DIR] [--from DIR] [--force]
        bash scripts/install.sh --uninstall [--prefix DIR]
 
 Builds Kaltro's Linux plug-ins (the native preset) and puts each one where
-Linux hosts look for it:
+Linux hosts look for it, those of this machine's processor (x86-64 or
+aarch64):
   Kaltro.so    VST 2   ~/.vst
   Kaltro.lv2   LV2     ~/.lv2
   Kaltro.vst3  VST 3   ~/.vst3
@@ -30,7 +31,10 @@ than overwrite a file it did not install or one changed since it did.
   --from DIR    install the plug-ins in DIR (such as out/plugins, after
                 scripts/build.sh) instead of building them, and with --tools
                 the tools as built in build/native; with sudo, this keeps the
-                build folder yours
+                build folder yours. On an aarch64 machine the plug-ins are
+                those in DIR/aarch64-linux, where scripts/build.sh puts them
+                (or in DIR itself, without that folder), with the VST 3
+                bundle in DIR, which holds a binary for each machine
   --force       overwrite files it did not install, or that changed since
   --uninstall   remove what it installed, and the folders it made if empty;
                 files changed since are left where they are
@@ -182,6 +186,32 @@ build_plugins() {
   cmake --install "$build" --prefix "$stage" --component plugins >/dev/null
 }
 
+# This machine's processor, as the plug-ins' folders name it: the x86-64
+# plug-ins lie in the plugins folder itself, the aarch64 ones in its
+# aarch64-linux folder; the VST 3 bundle holds a binary for each.
+machine_folder() {
+  case $(uname -m) in
+    x86_64) echo "" ;;
+    aarch64 | arm64) echo aarch64-linux ;;
+    *) echo "install.sh: Kaltro's Linux plug-ins are built for x86-64 and aarch64 machines, not $(uname -m)" >&2
+       return 1 ;;
+  esac
+}
+
+# The processor an ELF file is built for (x86-64, aarch64, i386, or its
+# e_machine number); nothing for another file.
+elf_machine() {
+  [ "$(head -c 4 -- "$1" | od -An -tx1 | tr -d ' \n')" = 7f454c46 ] || return 0
+  local machine
+  machine=$(od -An -tu2 -j 18 -N 2 -- "$1" | tr -d ' \n')
+  case $machine in
+    62) echo x86-64 ;;
+    183) echo aarch64 ;;
+    3) echo i386 ;;
+    *) echo "machine $machine" ;;
+  esac
+}
+
 # Each plug-in's host folder, by its file's extension: what is not a Linux
 # plug-in form (the Windows DLLs, the test-only Audio Unit) has none.
 host_folder() {
@@ -201,17 +231,59 @@ plan_file() {  # plan_file SOURCE DEST PART
   sources+=("$1") dests+=("$2") parts+=("$3") planned[$2]=1
 }
 
+# What the notes say of the files of a form that are not this machine's,
+# given as NAME:WHAT, comma-separated: " (A is WHAT)", " (A and B are
+# Windows binaries)" where all are alike.
+elsewhere_text() {
+  local entry entries=() names=() whats=()
+  [ -n "$1" ] || return 0
+  IFS=',' read -ra entries <<<"${1//, /,}"
+  for entry in "${entries[@]}"; do
+    names+=("${entry%%:*}")
+    whats+=("${entry#*:}")
+  done
+  if [ ${#names[@]} -eq 1 ]; then
+    echo " (${names[0]} is ${whats[0]})"
+  elif [ "$(printf '%s\n' "${whats[@]}" | sort -u | wc -l)" -eq 1 ] && [ "${whats[0]}" = "a Windows binary" ]; then
+    local joined
+    joined=$(printf '%s and ' "${names[@]}")
+    echo " (${joined% and } are Windows binaries)"
+  else
+    local parts
+    parts=$(for entry in "${entries[@]}"; do printf '%s is %s; ' "${entry%%:*}" "${entry#*:}"; done)
+    echo " (${parts%; })"
+  fi
+}
+
 plan_plugins() {
-  local plugins=$1 item name folder target src rel form why
-  declare -A found=() windows=()
+  local plugins=$1 item name folder target src rel form why machine here items
+  declare -A found=() elsewhere=()
   installing[plugins]=1
-  for item in "$plugins"/*; do
+  here=$(machine_folder) || exit 1
+  items=("$plugins"/*)
+  if [ -n "$here" ] && [ -d "$plugins/$here" ]; then items=("$plugins/$here"/* "$plugins"/*.vst3); fi
+  case $here in
+    "") here=x86-64 ;;
+    *) here=${here%-linux} ;;
+  esac
+  for item in "${items[@]}"; do
     name=$(basename -- "$item")
     folder=$(host_folder "$name") || continue
     form=${name##*.}
-    # The Windows builds' CLAP files share the extension.
+    # The Windows builds' CLAP files share the extension; another Linux
+    # machine's binaries share the names.
     if [ -f "$item" ] && [ "$(head -c 2 -- "$item")" = MZ ]; then
-      windows[$form]+="${windows[$form]:+, }$name"
+      elsewhere[$form]+="${elsewhere[$form]:+, }$name:a Windows binary"
+      continue
+    fi
+    machine=""
+    if [ -f "$item" ]; then
+      machine=$(elf_machine "$item")
+    elif [ "$form" = lv2 ]; then
+      for src in "$item"/*.so; do [ -n "$machine" ] || machine=$(elf_machine "$src"); done
+    fi
+    if [ -n "$machine" ] && [ "$machine" != "$here" ]; then
+      elsewhere[$form]+="${elsewhere[$form]:+, }$name:for $machine"
       continue
     fi
     found[$form]=1
@@ -225,15 +297,10 @@ plan_plugins() {
     done < <(find "$item" -type f -print0 | sort -z)
     installed_lines+=("installed $name -> $target")
   done
-  [ ${#found[@]} -gt 0 ] || { echo "install.sh: no Linux plug-in in $plugins" >&2; exit 1; }
+  [ ${#found[@]} -gt 0 ] || { echo "install.sh: no Linux plug-in for this machine ($here) in $plugins" >&2; exit 1; }
   for form in so:VST\ 2 lv2:LV2 vst3:VST\ 3 clap:CLAP; do
     [ -z "${found[${form%%:*}]+x}" ] || continue
-    why=${windows[${form%%:*}]-}
-    case $why in
-      "") ;;
-      *,*) why=" (${why//, / and } are Windows binaries)" ;;
-      *) why=" ($why is a Windows binary)" ;;
-    esac
+    why=$(elsewhere_text "${elsewhere[${form%%:*}]-}")
     notes+=("no Linux ${form#*:} plug-in in $plugins$why: not installed")
   done
 }

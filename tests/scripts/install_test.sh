@@ -295,6 +295,45 @@ else
   ok "its own clone: configured as it is, with the tools"
 fi
 
+# On an aarch64 machine (a uname on PATH says so): the plug-ins of the
+# aarch64-linux folder and the VST 3 bundle beside it, which holds a binary
+# for each machine; and no x86-64 binary, whatever folder it is given in.
+elf_header() {  # elf_header MACHINE (octal escapes): enough of a shared library for its machine to be read
+  printf "\177ELF\002\001\001\000\000\000\000\000\000\000\000\000\003\000$1\000"
+  head -c 44 /dev/zero
+}
+mkdir -p -- "$work/arm bin"
+printf '#!/bin/sh\necho aarch64\n' >"$work/arm bin/uname"
+chmod +x -- "$work/arm bin/uname"
+run_on_arm() { out=$(PATH="$work/arm bin:$PATH" HOME=$home bash "$install_sh" "$@" 2>&1); status=$?; }
+make_plugins
+mkdir -p -- "$plugins/aarch64-linux/Kaltro.lv2" "$plugins/Kaltro.vst3/Contents/aarch64-linux"
+elf_header '\267' >"$plugins/aarch64-linux/Kaltro.so"
+elf_header '\267' >"$plugins/aarch64-linux/Kaltro.clap"
+elf_header '\267' >"$plugins/aarch64-linux/Kaltro.lv2/kaltro.so"
+cp -- "$lv2/manifest.ttl" "$plugins/aarch64-linux/Kaltro.lv2/"
+elf_header '\267' >"$plugins/Kaltro.vst3/Contents/aarch64-linux/Kaltro.so"
+new_home "aarch64"
+run_on_arm --from "$plugins"
+expect "aarch64: its plug-ins" 0 "installed Kaltro.so -> $home/.vst/Kaltro.so"
+if cmp -s -- "$plugins/aarch64-linux/Kaltro.so" "$home/.vst/Kaltro.so" &&
+   cmp -s -- "$plugins/aarch64-linux/Kaltro.clap" "$home/.clap/Kaltro.clap" &&
+   cmp -s -- "$plugins/aarch64-linux/Kaltro.lv2/kaltro.so" "$home/.lv2/Kaltro.lv2/kaltro.so" &&
+   cmp -s -- "$plugins/Kaltro.vst3/Contents/aarch64-linux/Kaltro.so" \
+     "$home/.vst3/Kaltro.vst3/Contents/aarch64-linux/Kaltro.so"; then
+  ok "aarch64: the aarch64 binaries, and the whole VST 3 bundle"
+else
+  fail "aarch64: not the aarch64 binaries"
+fi
+run_on_arm --uninstall
+expect "aarch64: uninstall" 0 "removed $home/.vst/Kaltro.so"
+rm -rf -- "$plugins/aarch64-linux" "$plugins/Kaltro.vst3" "$plugins/Kaltro.clap"
+run_on_arm --from "$plugins"
+expect "aarch64: x86-64 plug-ins are not its own" 1 "no Linux plug-in for this machine (aarch64) in $plugins"
+printf '#!/bin/sh\necho riscv64\n' >"$work/arm bin/uname"
+run_on_arm --from "$plugins"
+expect "another processor" 1 "built for x86-64 and aarch64 machines, not riscv64"
+
 # The command line.
 run --help
 expect "--help" 0 "--force"
