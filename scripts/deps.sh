@@ -73,7 +73,7 @@ declare -A test_extra=(
 declare -A test_bare=([native]="ardour" [dist]="ardour")
 # The release files are made from these builds' plug-ins, so packaging
 # them needs what building those does.
-declare -A built_from=([dist]="native win64 win32")
+declare -A built_from=([dist]="native win64 win32 arm64")
 
 purpose=test
 case ${1-} in

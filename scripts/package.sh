@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the release files in out/dist from the plug-ins the native, win64
-# and win32 builds made (scripts/build.sh builds them, then runs this): the
-# Debian package, the Windows installer, the two archives, and SHA256SUMS
+# Makes the release files in out/dist from the plug-ins the native, win64,
+# win32 and arm64 builds made (scripts/build.sh builds them, then runs
+# this): the Debian packages for amd64 and arm64, the Windows installer, the
+# Linux archives for x86-64 and aarch64 and the Windows one, and SHA256SUMS
 # over them all. Two runs on one commit give the same bytes: every date in
 # them is SOURCE_DATE_EPOCH, the last commit's time unless set.
 set -euo pipefail

@@ -25,8 +25,9 @@ any one of them can run alone on a fresh checkout.
   win32     Windows i386 (mingw-w64), tested under wine
   fuzz      the libFuzzer targets (clang), each fuzzed for a bounded time
   arm64     Linux aarch64 (Debian's cross compiler), tested under qemu-user
-  dist      the release files (scripts/package.sh) from the native, win64
-            and win32 builds, which it builds too, and their tests (tests/dist)
+  dist      the release files (scripts/package.sh) from the native, win64,
+            win32 and arm64 builds, which it builds too, and their tests
+            (tests/dist)
 EOF
 }
 
@@ -45,12 +46,12 @@ done
 
 bash scripts/deps.sh test "${presets[@]}"
 
-# The CMake presets to build: those named, and for dist the three builds
+# The CMake presets to build: those named, and for dist the four builds
 # whose plug-ins a release holds.
 builds=()
 for preset in "${presets[@]}"; do
   if [ "$preset" = dist ]; then
-    for needed in native win64 win32; do
+    for needed in native win64 win32 arm64; do
       [[ " ${builds[*]} " == *" $needed "* ]] || builds+=("$needed")
     done
   elif [[ " ${builds[*]} " != *" $preset "* ]]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The release's archives, from the plug-ins in out/stage/plugins: the Linux
-# plug-ins as Kaltro-VERSION-linux-x86_64.tar.gz, the Windows ones as
+# The release's archives, from the plug-ins in out/stage: the Linux
+# plug-ins as Kaltro-VERSION-linux-x86_64.tar.gz and
+# Kaltro-VERSION-linux-aarch64.tar.gz, the Windows ones as
 # Kaltro-VERSION-windows.zip, each with README.md, LICENSE and CHANGELOG.md
 # and unpacking into one folder named as the archive is. Their bytes depend
 # on the files alone: owners 0/0 with no names, modes 0644 and 0755, every
@@ -76,4 +77,5 @@ windows_archive() {
 }
 
 linux_archive "$KALTRO_STAGE/plugins" x86_64
+linux_archive "$KALTRO_STAGE/linux-aarch64" aarch64
 windows_archive "$KALTRO_STAGE/plugins"

@@ -22,18 +22,23 @@ if [ -z "${SOURCE_DATE_EPOCH-}" ]; then
 fi
 export SOURCE_DATE_EPOCH
 
-# The plug-ins as the native, win64 and win32 builds install them, gathered
-# in out/stage/plugins, as scripts/build.sh gathers them in out/plugins.
+# The plug-ins as the native, win64, win32 and arm64 builds install them,
+# gathered in out/stage/plugins, as scripts/build.sh gathers them in
+# out/plugins; and the aarch64 Linux forms once more in
+# out/stage/linux-aarch64, laid out as the x86-64 ones are (the VST 3
+# bundle there holds every binary: each package takes its own).
 KALTRO_STAGE=out/stage
 export KALTRO_STAGE
 stage_plugins() {
   local preset
   rm -rf "$KALTRO_STAGE"
-  for preset in native win64 win32; do
+  for preset in native win64 win32 arm64; do
     if [ ! -f "build/$preset/CMakeCache.txt" ]; then
       echo "package.sh: build/$preset is not built: run bash scripts/build.sh first" >&2
       exit 1
     fi
     cmake --install "build/$preset" --prefix "$KALTRO_STAGE" --component plugins >/dev/null
   done
+  mkdir "$KALTRO_STAGE/linux-aarch64"
+  cp -R "$KALTRO_STAGE/plugins/aarch64-linux/." "$KALTRO_STAGE/plugins/Kaltro.vst3" "$KALTRO_STAGE/linux-aarch64/"
 }

@@ -102,7 +102,10 @@ make_deb() {
 }
 
 case $# in
-  0) make_deb amd64 "$KALTRO_STAGE/plugins" out/dist ;;
+  0)
+    make_deb amd64 "$KALTRO_STAGE/plugins" out/dist
+    make_deb arm64 "$KALTRO_STAGE/linux-aarch64" out/dist
+    ;;
   3) make_deb "$@" ;;
   *) echo "usage: deb.sh [ARCH PLUGINS OUTDIR]" >&2; exit 2 ;;
 esac

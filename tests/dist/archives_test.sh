@@ -9,7 +9,8 @@ source scripts/package/common.sh
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The entries under each archive's folder, in the order they must come.
+# The entries under each archive's folder, in the order they must come (a
+# Linux archive's with ARCH for its processor).
 linux_entries="/
 /CHANGELOG.md
 /Kaltro.clap
@@ -22,8 +23,8 @@ linux_entries="/
 /Kaltro.vst3/Contents/
 /Kaltro.vst3/Contents/Resources/
 /Kaltro.vst3/Contents/Resources/moduleinfo.json
-/Kaltro.vst3/Contents/x86_64-linux/
-/Kaltro.vst3/Contents/x86_64-linux/Kaltro.so
+/Kaltro.vst3/Contents/ARCH-linux/
+/Kaltro.vst3/Contents/ARCH-linux/Kaltro.so
 /LICENSE
 /README.md"
 windows_entries="/
@@ -66,12 +67,14 @@ $(diff <(echo "$expected") <(echo "$names"))"
 }
 
 cd out/dist || exit 1
-tarball=Kaltro-$KALTRO_VERSION-linux-x86_64.tar.gz
 zipfile=Kaltro-$KALTRO_VERSION-windows.zip
 
 # tar shows an owner by its numbers only when the entry holds no names.
-listing=$(TZ=UTC tar -tvzf "$tarball" --full-time | awk '{ print $1, $2, $4, $5, $6 }') || fail "$tarball: unreadable"
-check_entries "$tarball" "$linux_entries" "$(TZ=UTC date -d "@$SOURCE_DATE_EPOCH" '+%F %T')" "$listing"
+for arch in x86_64 aarch64; do
+  tarball=Kaltro-$KALTRO_VERSION-linux-$arch.tar.gz
+  listing=$(TZ=UTC tar -tvzf "$tarball" --full-time | awk '{ print $1, $2, $4, $5, $6 }') || fail "$tarball: unreadable"
+  check_entries "$tarball" "${linux_entries//ARCH/$arch}" "$(TZ=UTC date -d "@$SOURCE_DATE_EPOCH" '+%F %T')" "$listing"
+done
 
 # zip keeps a time in even seconds, rounding up.
 listing=$(zipinfo -T "$zipfile" | awk '$1 ~ /^[-d]/ && NF == 8 {

@@ -9,14 +9,23 @@
 # it lands, each renders the bits the build's own plug-in renders, and
 # purging leaves nothing behind.
 # Usage: deb_test.sh [DEB PLUGINS]
-#   DEB      the package (default out/dist/kaltro_VERSION_amd64.deb)
-#   PLUGINS  the Linux plug-ins it was made from (default out/stage/plugins)
+#   DEB      the package
+#   PLUGINS  the Linux plug-ins it was made from
+# (none given: the release's two, out/dist/kaltro_VERSION_amd64.deb from
+# out/stage/plugins and kaltro_VERSION_arm64.deb from out/stage/linux-aarch64)
 set -uo pipefail
-[ $# -eq 0 ] || set -- "$(realpath -m -- "$1")" ${2+"$(realpath -m -- "$2")"}
+self=$(realpath -- "$0")
+[ $# -eq 0 ] || set -- "$(realpath -m -- "$1")" "$(realpath -m -- "${2-}")"
 cd "$(dirname "$0")/../.."
 source scripts/package/common.sh
-deb=${1:-out/dist/kaltro_${KALTRO_VERSION}_amd64.deb}
-plugins=${2:-$KALTRO_STAGE/plugins}
+if [ $# -eq 0 ]; then
+  status=0
+  bash "$self" "out/dist/kaltro_${KALTRO_VERSION}_amd64.deb" "$KALTRO_STAGE/plugins" || status=1
+  bash "$self" "out/dist/kaltro_${KALTRO_VERSION}_arm64.deb" "$KALTRO_STAGE/linux-aarch64" || status=1
+  exit $status
+fi
+deb=$1
+plugins=$2
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }

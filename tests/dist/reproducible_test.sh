@@ -31,19 +31,19 @@ if [ -e build/wine-prefix/.ready ]; then
 fi
 
 # What the release holds of each build: the plug-ins alone (stage_plugins),
-# so no tools, tests or benchmarks. The three configure at once, which is
+# so no tools, tests or benchmarks. The four configure at once, which is
 # mostly waiting; then each build has all the cores in turn.
 echo "Building the plug-ins again in $copy"
 cd "$copy"
-for preset in native win64 win32; do
+for preset in native win64 win32 arm64; do
   cmake --preset "$preset" -DKALTRO_BUILD_TOOLS=OFF -DKALTRO_BUILD_TESTS=OFF -DKALTRO_BUILD_BENCH=OFF \
     >"build-$preset.log" 2>&1 &
 done
 built=1
-for preset in native win64 win32; do
+for preset in native win64 win32 arm64; do
   wait -n || built=0
 done
-for preset in native win64 win32; do
+for preset in native win64 win32 arm64; do
   [ "$built" -eq 1 ] && cmake --build --preset "$preset" -j "$jobs" >>"build-$preset.log" 2>&1 || built=0
 done
 if [ "$built" -eq 0 ] || ! bash scripts/package.sh >package.log 2>&1; then

@@ -30,13 +30,14 @@ packed_version=$(((major << 16) | (minor << 8) | patch))
 echo "version.h: $version"
 
 dist=out/dist
-deb=kaltro_${version}_amd64.deb
+debs=("kaltro_${version}_amd64.deb" "kaltro_${version}_arm64.deb")
 setup=Kaltro-$version-windows-setup.exe
 linux=Kaltro-$version-linux-x86_64
+linux_arm=Kaltro-$version-linux-aarch64
 windows=Kaltro-$version-windows
 
-# The five release files and nothing else, and the four named in SHA256SUMS.
-release=$(printf '%s\n' "$deb" "$setup" "$linux.tar.gz" "$windows.zip" | LC_ALL=C sort)
+# The release files and nothing else, and all but SHA256SUMS named in it.
+release=$(printf '%s\n' "${debs[@]}" "$setup" "$linux.tar.gz" "$linux_arm.tar.gz" "$windows.zip" | LC_ALL=C sort)
 present=$(find "$dist" -mindepth 1 -maxdepth 1 -printf '%f\n' 2>/dev/null | LC_ALL=C sort)
 [ "$present" = "$(printf '%s\nSHA256SUMS\n' "$release" | LC_ALL=C sort)" ] ||
   fail "$dist holds other files (+) than the release's (-):
@@ -47,25 +48,27 @@ named=$(sed -E 's/^[0-9a-f]+ [ *]//' "$dist/SHA256SUMS" 2>/dev/null | LC_ALL=C s
 heading=$(grep -m 1 '^## ' CHANGELOG.md)
 same "CHANGELOG.md's newest release, in '$heading'," "$(sed -E 's/^## ([^ ]*).*/\1/' <<<"$heading")" "$version"
 
-if [ -f "$dist/$deb" ]; then
-  same "$deb's Version field" "$(dpkg-deb -f "$dist/$deb" Version)" "$version"
-fi
+for deb in "${debs[@]}"; do
+  [ -f "$dist/$deb" ] && same "$deb's Version field" "$(dpkg-deb -f "$dist/$deb" Version)" "$version"
+done
 
 # The archives, unpacked: each into the one folder its name says.
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
-if [ -f "$dist/$linux.tar.gz" ]; then
-  same "$linux.tar.gz's top folder" "$(tar -tzf "$dist/$linux.tar.gz" | cut -d/ -f1 | sort -u)" "$linux"
-  tar -xzf "$dist/$linux.tar.gz" -C "$work"
-fi
+for folder in "$linux" "$linux_arm"; do
+  if [ -f "$dist/$folder.tar.gz" ]; then
+    same "$folder.tar.gz's top folder" "$(tar -tzf "$dist/$folder.tar.gz" | cut -d/ -f1 | sort -u)" "$folder"
+    tar -xzf "$dist/$folder.tar.gz" -C "$work"
+  fi
+done
 if [ -f "$dist/$windows.zip" ]; then
   same "$windows.zip's top folder" "$(unzip -Z1 "$dist/$windows.zip" | cut -d/ -f1 | sort -u)" "$windows"
   unzip -q "$dist/$windows.zip" -d "$work"
 fi
 
 # What kaltro-vsthost shows of each shipped binary: the Windows ones through
-# the Windows builds' kaltro-vsthost.exe, in the builds' wine prefix.
-vsthost=build/native/bin/kaltro-vsthost
+# the Windows builds' kaltro-vsthost.exe, in the builds' wine prefix, the
+# aarch64 ones through the aarch64 build's, under qemu-user.
 export WINEPREFIX=$PWD/build/wine-prefix
 # FILE | the line of kaltro-vsthost info that tells the version | its value
 # (A missing archive is named above.)
@@ -75,8 +78,10 @@ while IFS='|' read -r file key want; do
     fail "$file: not in the archive"
     continue
   fi
+  vsthost=(build/native/bin/kaltro-vsthost)
+  [[ $file == "$linux_arm"/* ]] && vsthost=(qemu-aarch64 -L / build/arm64/bin/kaltro-vsthost)
   # Into a file: wine's server, which outlives the call, would hold a pipe open.
-  "$vsthost" info "$work/$file" >"$work/info" 2>&1
+  "${vsthost[@]}" info "$work/$file" >"$work/info" 2>&1
   status=$?
   out=$(tr -d '\r' <"$work/info")
   if [ "$status" -ne 0 ]; then
@@ -88,6 +93,9 @@ done <<CASES
 $linux/Kaltro.so|vendor version|$vendor_version
 $linux/Kaltro.vst3|  version|$version
 $linux/Kaltro.clap|  version|$version
+$linux_arm/Kaltro.so|vendor version|$vendor_version
+$linux_arm/Kaltro.vst3|  version|$version
+$linux_arm/Kaltro.clap|  version|$version
 $windows/Kaltro64.dll|vendor version|$vendor_version
 $windows/Kaltro32.dll|vendor version|$vendor_version
 $windows/Kaltro.vst3/Contents/x86_64-win/Kaltro.vst3|  version|$version
@@ -98,16 +106,17 @@ CASES
 
 # What hosts read without loading a binary: the VST 3 bundles' module and
 # classes, and LV2's two numbers (LV2 has no major one).
-for folder in "$linux" "$windows"; do
+for folder in "$linux" "$linux_arm" "$windows"; do
   json=$folder/Kaltro.vst3/Contents/Resources/moduleinfo.json
   [ -d "$work/$folder" ] &&
     same "$json's versions" "$(grep -o '"Version": "[^"]*"' "$work/$json" | sort -u)" "\"Version\": \"$version\""
 done
-if [ -d "$work/$linux" ]; then
-  ttl=$work/$linux/Kaltro.lv2/kaltro.ttl
-  same "Kaltro.lv2's lv2:minorVersion" "$(sed -nE 's/^\s*lv2:minorVersion ([0-9]+) ;$/\1/p' "$ttl")" "$minor"
-  same "Kaltro.lv2's lv2:microVersion" "$(sed -nE 's/^\s*lv2:microVersion ([0-9]+) ;$/\1/p' "$ttl")" "$patch"
-fi
+for folder in "$linux" "$linux_arm"; do
+  [ -d "$work/$folder" ] || continue
+  ttl=$work/$folder/Kaltro.lv2/kaltro.ttl
+  same "$folder's lv2:minorVersion" "$(sed -nE 's/^\s*lv2:minorVersion ([0-9]+) ;$/\1/p' "$ttl")" "$minor"
+  same "$folder's lv2:microVersion" "$(sed -nE 's/^\s*lv2:microVersion ([0-9]+) ;$/\1/p' "$ttl")" "$patch"
+done
 
 # The Audio Unit is in no release file: its staged bundle, whose Info.plist
 # has a value on the line after each key.
