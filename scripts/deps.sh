@@ -36,16 +36,17 @@ windows_packages=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86
 # with (kaltro-vst3-moduleinfo and kaltro-lv2-ttl at build time).
 arm64_packages=(g++-aarch64-linux-gnu libc6:arm64 libstdc++6:arm64 lv2-dev:arm64 liblilv-dev:arm64
                 libsndfile1-dev:arm64)
-# The native build also makes the tools' man pages, with help2man; the
-# Debian package takes dpkg-dev's tools and binutils' strip, and the
-# Windows archive is made with zip.
+# The native build also makes the tools' man pages, with help2man. The
+# release files take dpkg-dev's tools and binutils' strip for the Debian
+# packages, zip for the Windows archive and makensis for the Windows
+# installer (whose test runs it under wine).
 declare -A build_extra=(
   [native]="help2man"
   [win64]="${windows_packages[*]}"
   [win32]="${windows_packages[*]}"
   [fuzz]="clang libclang-rt-14-dev"
   [arm64]="${arm64_packages[*]}"
-  [dist]="dpkg-dev binutils zip"
+  [dist]="dpkg-dev binutils zip nsis"
 )
 # Installed without the packages they recommend: qemu-user runs the aarch64
 # programs when told to, without the binfmt registration that would run
