@@ -39,7 +39,6 @@ VIAddVersionKey "FileDescription" "Kaltro ${KALTRO_VERSION} Setup"
 VIAddVersionKey "LegalCopyright" "Copyright (c) 2027 quillmarsh, ISC License"
 
 !define MUI_ABORTWARNING
-!define MUI_COMPONENTSPAGE_SMALLDESC
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${KALTRO_LICENSE}"
@@ -129,8 +128,8 @@ Section "-Record the install"
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecVst3} "Kaltro.vst3, for VST 3 hosts, into the VST3 folder in Common Files (on 64-bit Windows, one copy for 64-bit hosts and one for 32-bit hosts)."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecClap} "Kaltro.clap, for CLAP hosts, into the CLAP folder in Common Files (on 64-bit Windows, one for 64-bit hosts and one for 32-bit hosts)."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecVst3} "Kaltro.vst3, for VST 3 hosts, into the VST3 folder in Common Files (on 64-bit Windows, one for 64-bit and one for 32-bit hosts)."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecClap} "Kaltro.clap, for CLAP hosts, into the CLAP folder in Common Files (on 64-bit Windows, one for 64-bit and one for 32-bit hosts)."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecVst2x64} "Kaltro64.dll, for 64-bit VST 2 hosts, into a folder you choose."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecVst2x86} "Kaltro32.dll, for 32-bit VST 2 hosts, into a folder you choose."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
