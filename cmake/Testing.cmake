@@ -72,9 +72,7 @@ function(kaltro_third_party_dir var format dir)
   endif()
 endfunction()
 
-# kaltro_binary_tables_test(NAME TARGET EXPORT...): what a host's loader sees
-# of the plug-in binary TARGET: exactly the exports EXPORT..., and on Windows
-# only system DLLs imported (the compiler runtime is linked in).
+# What the binaries' tables are read with.
 if(WIN32)
   find_program(KALTRO_OBJDUMP NAMES ${KALTRO_MINGW_TRIPLE}-objdump objdump REQUIRED)
   set(KALTRO_TABLE_TOOL ${KALTRO_OBJDUMP})
@@ -82,8 +80,36 @@ else()
   find_program(KALTRO_NM NAMES ${CMAKE_LIBRARY_ARCHITECTURE}-nm nm REQUIRED)
   set(KALTRO_TABLE_TOOL ${KALTRO_NM})
 endif()
+
+# The options of tests/support/check_hardening.sh for this build's binaries:
+# none where the build is not hardened, and then nothing is checked. The
+# Linux builds need devscripts' hardening-check.
+set(KALTRO_HARDENING_CHECK "")
+if(KALTRO_HARDENING AND WIN32)
+  set(KALTRO_HARDENING_CHECK --objdump=${KALTRO_OBJDUMP})
+elseif(KALTRO_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  find_program(KALTRO_HARDENING_CHECK_PROGRAM hardening-check)
+  if(KALTRO_HARDENING_CHECK_PROGRAM)
+    set(KALTRO_HARDENING_CHECK --objdump=${CMAKE_OBJDUMP} --strip=${CMAKE_STRIP}
+      --hardening-check=${KALTRO_HARDENING_CHECK_PROGRAM} --fortified=$<BOOL:${KALTRO_HARDENING_FORTIFIED}>)
+  else()
+    message(STATUS "hardening-check not found (Debian: devscripts): the binaries' hardening is not checked")
+  endif()
+endif()
+
+# kaltro_binary_tables_test(NAME TARGET EXPORT... [UNCHECKED_CALLS CALL...]):
+# what a host's loader sees of the plug-in binary TARGET: exactly the
+# exports EXPORT..., on Windows only system DLLs imported (the compiler
+# runtime is linked in), and its hardening. CALL... are the libc calls an
+# ELF binary makes only unchecked, where fortify cannot see a size.
 function(kaltro_binary_tables_test name target)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "UNCHECKED_CALLS")
+  set(hardening ${KALTRO_HARDENING_CHECK})
+  if(hardening AND NOT WIN32 AND arg_UNCHECKED_CALLS)
+    list(JOIN arg_UNCHECKED_CALLS , calls)
+    list(APPEND hardening --unchecked-calls=${calls})
+  endif()
   add_test(NAME ${name}
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/check_binary_tables.sh ${KALTRO_TABLE_TOOL} $<TARGET_FILE:${target}>
-      ${ARGN})
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/check_binary_tables.sh ${hardening} ${KALTRO_TABLE_TOOL}
+      $<TARGET_FILE:${target}> ${arg_UNPARSED_ARGUMENTS})
 endfunction()

@@ -70,8 +70,11 @@ declare -A test_extra=(
   [dist]="lintian lilv-utils unzip"
 )
 # Installed without the packages they recommend: of Ardour, the tests need
-# only its VST 3 scanner, not a desktop around it.
-declare -A test_bare=([native]="ardour" [dist]="ardour")
+# only its VST 3 scanner, not a desktop around it; of devscripts only
+# hardening-check, which checks the Linux builds' binaries, and with it
+# dpkg-dev's dpkg-buildflags, which the hardening flags are compared with.
+declare -A test_bare=([native]="ardour devscripts" [sanitize]="devscripts" [tsan]="devscripts"
+                      [arm64]="devscripts" [dist]="ardour")
 # The release files are made from these builds' plug-ins, so packaging
 # them needs what building those does.
 declare -A built_from=([dist]="native win64 win32 arm64")

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Checks a built plug-in binary's tables: it exports exactly the names
-# given, and a Windows DLL imports only system DLLs.
-# Usage: check_binary_tables.sh TOOL BINARY EXPORT... (TOOL: mingw objdump or nm)
+# given, and a Windows DLL imports only system DLLs; with options, then
+# its hardening too (check_hardening.sh, which takes the options).
+# Usage: check_binary_tables.sh [HARDENING-OPTION...] TOOL BINARY EXPORT...
+# (TOOL: mingw objdump or nm)
 set -euo pipefail
 export LC_ALL=C
+hardening=()
+while [[ ${1-} == --* ]]; do hardening+=("$1"); shift; done
 tool=$1 binary=$2
 shift 2
 expected=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
@@ -31,3 +35,4 @@ esac
 echo "exports: $exports"
 [ "$exports" = "$expected" ] || fail "exports '$exports', expected exactly '$expected'"
 echo "PASS: $binary"
+[ ${#hardening[@]} -eq 0 ] || bash "$(dirname "$0")/check_hardening.sh" "${hardening[@]}" "$binary"
