@@ -1,5 +1,5 @@
 // The benchmarks' realistic input: a few seconds of noise plus a sweep, and
-// the two settings they run at.
+// the settings they run at.
 #pragma once
 
 #include <cmath>
@@ -17,6 +17,9 @@ struct Setting {
 };
 inline constexpr Setting kDefault{"default", 0.5f, 0.5f, 1.0f};
 inline constexpr Setting kHighResonance{"high-reso", 0.7f, 0.97f, 0.5f};
+// Output at 0: every output is zero, for which the Audio Unit's 80-bit
+// dither leaves its double fast path on every sample.
+inline constexpr Setting kSilent{"silent", 0.5f, 0.5f, 0.0f};
 
 // Noise at -12 dB plus a sine sweep from 40 Hz to 12 kHz; the right channel
 // gets other noise.

@@ -39,7 +39,7 @@ AuPath& au() {
   return path;
 }
 
-const Setting& setting(int index) { return index == 0 ? kDefault : kHighResonance; }
+const Setting& setting(int index) { return index == 0 ? kDefault : index == 1 ? kHighResonance : kSilent; }
 
 // The sine arguments of both channels at a setting, recorded once.
 const std::vector<double>& stereoArguments(int index) {
@@ -141,7 +141,7 @@ BENCHMARK(Vst3_32)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512
 BENCHMARK(Vst3_32VsVst2)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
 BENCHMARK(Clap32)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
 BENCHMARK(Clap32VsVst2)->ArgNames({"setting", "block"})->Args({0, 512})->Args({1, 512})->UseManualTime();
-BENCHMARK(AuRender)->ArgNames({"setting", "slice"})->Args({0, 512})->Args({1, 512})->UseManualTime();
+BENCHMARK(AuRender)->ArgNames({"setting", "slice"})->Args({0, 512})->Args({1, 512})->Args({2, 512})->UseManualTime();
 BENCHMARK(Vst32Blocks)
     ->ArgNames({"setting", "block"})
     ->Args({0, 1})
@@ -187,6 +187,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
         {"CLAP vs VST 2, 32-bit, 512, high reso", "Clap32VsVst2/setting:1/block:512", 0},
         {"AU render, 512, default", "AuRender/setting:0/slice:512", 1.25},
         {"AU render, 512, high resonance", "AuRender/setting:1/slice:512", 1.25},
+        {"AU render, 512, Output 0", "AuRender/setting:2/slice:512", 1.25},
         {"VST 32-bit, blocks of 8 vs 4096", "Vst32Blocks/setting:0/block:8", 1.10},
         {"VST 32-bit, blocks of 1 vs 4096", "Vst32Blocks/setting:0/block:1", 1.40},
     };

@@ -207,10 +207,19 @@ float plainDitherExtended(double y, DitherState& s) {
   int e = 0;
   std::frexp(static_cast<double>(static_cast<float>(y)), &e);
   s = nextDitherState(s);
+#if KALTRO_LONG_DOUBLE_IS_X87
   const long double sum = static_cast<long double>(y) +
                           static_cast<long double>(static_cast<double>(s) - 2147483647.0) * 5.5e-36L *
                               static_cast<long double>(std::pow(2.0, e + 62));
   return static_cast<float>(static_cast<double>(sum));
+#else
+  // The same steps in the integer form of the 80-bit format, whose own
+  // tests hold it to the x87's bits.
+  if (!std::isfinite(y)) return static_cast<float>(y);
+  extended::Number noise = extended::times(kDitherScaleExtended, static_cast<std::int64_t>(s) - 2147483647);
+  noise.exponent += e + 62;  // times 2^(e + 62), exactly
+  return static_cast<float>(extended::toDouble(extended::sum(extended::fromDouble(y), noise)));
+#endif
 }
 
 TEST(OutputDither, FastFormsGiveThePlainFormsBits) {

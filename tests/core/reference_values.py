@@ -57,6 +57,52 @@ def dither(y, s, extended):
     return float(round_to(total, 24)), s
 
 
+def float_bits(x):
+    """The bits of the double x rounded to a float (struct rounds to nearest
+    even, to subnormals too), infinite beyond the largest float."""
+    try:
+        return struct.unpack("<I", struct.pack("<f", x))[0]
+    except OverflowError:
+        return 0x7F800000 | (0x80000000 if x < 0 else 0)
+
+
+def extended_noise_to_float(y, advanced, sum_rounding=round_to, last=None):
+    """The 80-bit form for an already advanced state, as float bits: the
+    exact noise and sum each rounded to 64 bits, the sum then to a double,
+    and that to a float. A zero sum is +0: the noise is never -0. The other
+    roundings can be given, to find where the true ones decide."""
+    bits = float_bits(y)
+    _, e = math.frexp(struct.unpack("<f", struct.pack("<I", bits))[0]) if bits & 0x7F800000 != 0x7F800000 else (0, 0)
+    d = Fraction(advanced) - 2147483647
+    noise = round_to(d * round_to(Fraction("5.5e-36"), 64), 64) * Fraction(2) ** (e + 62)
+    exact = Fraction(y) + noise
+    if exact == 0:
+        return 0
+    if last:
+        return last(sum_rounding(exact, 64))
+    return float_bits(float(round_to(sum_rounding(exact, 64), 53)))
+
+
+def truncate_to(q, bits):
+    """q cut to `bits` significant bits, towards zero."""
+    a = abs(q)
+    e = a.numerator.bit_length() - a.denominator.bit_length()
+    if Fraction(2) ** e > a:
+        e -= 1
+    ulp = Fraction(2) ** (e - bits + 1)
+    return (1 if q > 0 else -1) * math.floor(a / ulp) * ulp
+
+
+def round_half_away(q, bits):
+    """q rounded to `bits` significant bits, ties away from zero."""
+    a = abs(q)
+    e = a.numerator.bit_length() - a.denominator.bit_length()
+    if Fraction(2) ** e > a:
+        e -= 1
+    ulp = Fraction(2) ** (e - bits + 1)
+    return (1 if q > 0 else -1) * math.floor(a / ulp + Fraction(1, 2)) * ulp
+
+
 def tick(c, x, f, r, g):
     low1, low2, low3, band1, band2, band3 = c
     low1 = f * band1 + low1
@@ -102,6 +148,37 @@ def main():
         a, s_after = dither(y, s, False)
         b, _ = dither(y, s, True)
         print(f"    {{{y.hex()}, {s}u, {to_float32(a).hex()}, {to_float32(b).hex()}, {s_after}u}},")
+
+    print("// 80-bit dither from an advanced state: y, state -> float bits")
+    flt_max = 3.4028234663852886e38
+    cases = [(0.0, 1), (0.0, 2147483647), (-0.0, 2147483647), (-0.0, 4294967295), (5e-324, 2147483647),
+             (-5e-324, 2147483647), (-5e-324, 2147483648), (1.0e-40, 3000000000), (-1.401298464324817e-45, 7),
+             (0.75, 2147483646), (-0.75, 4294967295), (flt_max + 2.0 ** 102, 4294967295),
+             (flt_max + 2.0 ** 102, 1), (1.0e300, 12345), (-1.0e39, 777)]
+    # Where rounding the 80-bit sum to a double lands on a float midpoint, so
+    # that the float's tie rule decides, against rounding once to a float;
+    # where that rounding to a double is itself a tie; and where the sum's
+    # own rounding to 64 bits decides, against cutting it.
+    once = lambda total: float_bits(float(round_to(total, 24)))
+    away = lambda total: float_bits(float(round_half_away(total, 53)))
+    searches = [(None, once), (None, away), (truncate_to, None)]
+    s = 1
+    for other, last in searches:
+        found = 0
+        while found < 2:
+            s = xorshift(s)
+            e = 1 + s % 7 * 9
+            midpoint = Fraction(2) ** (e - 1) * (1 + Fraction(2 * (s >> 9) + 1, 2 ** 24))
+            d = Fraction(s) - 2147483647
+            noise = round_to(d * round_to(Fraction("5.5e-36"), 64), 64) * Fraction(2) ** (e + 62)
+            for side in (0, 1, -1):
+                y = float(midpoint + side * Fraction(2) ** (e - 55) - noise)
+                if extended_noise_to_float(y, s) != extended_noise_to_float(y, s, other or round_to, last):
+                    cases.append((y, s))
+                    found += 1
+                    break
+    for y, s in cases:
+        print(f"    {{{y.hex()}, {s}u, 0x{extended_noise_to_float(y, s):08x}u}},")
 
 
 if __name__ == "__main__":

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "reference_extended.h"
+
 namespace reference {
 
 inline std::uint32_t xorshift(std::uint32_t s) {
@@ -77,7 +79,12 @@ inline double output(double y, std::uint32_t& noise, Output form) {
     case Output::DitherDouble:
       return (float)(y + d * 5.5e-36 * std::pow(2.0, e + 62));
     case Output::DitherExtended:
+      // In the x87's long double where there is one, else worked out exactly.
+#if (defined(__i386__) || defined(__x86_64__)) && __LDBL_MANT_DIG__ == 64
       return (float)(double)((long double)y + (long double)d * 5.5e-36L * (long double)std::pow(2.0, e + 62));
+#else
+      return (float)extendedSum(y, d, e + 62);
+#endif
     default:
       return y;
   }

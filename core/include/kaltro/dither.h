@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kaltro/exact_arithmetic.h"
+#include "kaltro/extended_float.h"
 
 namespace kaltro {
 
@@ -49,7 +50,8 @@ inline double guard(double x, DitherState s) {
 
 inline constexpr double kDitherCentre = 2147483647.0;
 inline constexpr double kDitherScale = 5.5e-36;
-inline constexpr long double kDitherScaleExtended = 5.5e-36L;
+// 5.5e-36 rounded to the x87's 64-bit significand: 5.5e-36L on x86.
+inline constexpr extended::Number kDitherScaleExtended{0xE9F1B252F0FEE9E2u, -181, false};
 
 // The bits of y rounded to a float.
 inline std::uint32_t floatBits(double y) {
@@ -102,7 +104,6 @@ struct NoiseFactors {
 };
 
 inline constexpr NoiseFactors<double> kNoiseFactors{kDitherScale};
-inline constexpr NoiseFactors<long double> kNoiseFactorsExtended{kDitherScaleExtended};
 
 template <typename Real>
 inline Real noiseFactor(double y, const NoiseFactors<Real>& factors, Real scale) {
@@ -126,12 +127,39 @@ inline float ditherToFloat(double y, DitherState& s) {
 
 // The same noise in 80-bit extended precision, rounded to double and then
 // to float, for an already advanced state: the macOS build's form as
-// defined.
-inline float extendedNoiseToFloat(double y, DitherState advanced) {
-  const long double factor = noiseFactor(y, kNoiseFactorsExtended, kDitherScaleExtended);
+// defined, in integer arithmetic (extended_float.h). An infinite y stays
+// itself and a NaN stays NaN, quieted, as on the x87, and the last
+// rounding, to float, is the processor's own, as after the x87's sum.
+inline float extendedNoiseToFloatInIntegers(double y, DitherState advanced) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &y, sizeof bits);
+  if ((bits >> 52 & 0x7FF) == 0x7FF) return static_cast<float>(y);
+  const extended::Number factor = {kDitherScaleExtended.significand,
+                                   kDitherScaleExtended.exponent + floatExponent(y) + 62, false};
+  const extended::Number noise = extended::times(factor, std::int64_t{advanced} - 2147483647);
+  return static_cast<float>(extended::toDouble(extended::sum(extended::fromDouble(y), noise)));
+}
+
+#if KALTRO_LONG_DOUBLE_IS_X87
+inline constexpr NoiseFactors<long double> kNoiseFactorsExtended{5.5e-36L};
+
+// The same on the x87 itself, two to four times as fast as in integers
+// (bench/extended_dither.cpp): at Output 0 every output is zero and takes
+// this path, and the Audio Unit would be measurably slower there.
+inline float extendedNoiseToFloatOnX87(double y, DitherState advanced) {
+  const long double factor = noiseFactor(y, kNoiseFactorsExtended, 5.5e-36L);
   const long double noise = static_cast<long double>(static_cast<double>(advanced) - kDitherCentre) * factor;
   const long double sum = static_cast<long double>(y) + noise;
   return static_cast<float>(static_cast<double>(sum));
+}
+#endif
+
+inline float extendedNoiseToFloat(double y, DitherState advanced) {
+#if KALTRO_LONG_DOUBLE_IS_X87
+  return extendedNoiseToFloatOnX87(y, advanced);
+#else
+  return extendedNoiseToFloatInIntegers(y, advanced);
+#endif
 }
 
 // How close, in its own ulps, a double may come to a point halfway between
