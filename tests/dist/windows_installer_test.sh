@@ -69,25 +69,26 @@ listing() {  # every path Kaltro may touch (the Windows folder and the users' as
 # Where each staged file lands: "STAGED|WINDOWS_PATH" lines, for Windows of
 # the word size $arch, with the given VST 2 folders.
 layout() {  # layout VST2_FOLDER_64 VST2_FOLDER_32
-  local pf64='C:\Program Files' pf32='C:\Program Files (x86)' resource
+  local pf64='C:\Program Files' pf32='C:\Program Files (x86)'
   if [ "$arch" = win64 ]; then
-    echo "Kaltro.vst3/Contents/x86_64-win/Kaltro.vst3|$pf64\\Common Files\\VST3\\Kaltro.vst3\\Contents\\x86_64-win\\Kaltro.vst3"
-    for resource in "$plugins"/Kaltro.vst3/Contents/Resources/*; do
-      resource=${resource##*/}
-      echo "Kaltro.vst3/Contents/Resources/$resource|$pf64\\Common Files\\VST3\\Kaltro.vst3\\Contents\\Resources\\$resource"
-    done
-    echo "Kaltro64.clap|$pf64\\Common Files\\CLAP\\Kaltro.clap"
-    echo "Kaltro64.dll|$1\\Kaltro64.dll"
+    word_size_layout 64 x86_64-win "$pf64" "$1"
   else
     pf32=$pf64
   fi
-  echo "Kaltro.vst3/Contents/x86-win/Kaltro.vst3|$pf32\\Common Files\\VST3\\Kaltro.vst3\\Contents\\x86-win\\Kaltro.vst3"
+  word_size_layout 32 x86-win "$pf32" "$2"
+}
+# One word size's lines: its VST 3 binary and the bundle's resources, its
+# CLAP file, its VST 2 DLL, under the Program Files folder PF.
+word_size_layout() {  # word_size_layout BITS BUNDLE_FOLDER PF VST2_FOLDER
+  local bits=$1 folder=$2 pf=$3 vst2=$4 resource
+  local bundle="$pf\\Common Files\\VST3\\Kaltro.vst3\\Contents"
+  echo "Kaltro.vst3/Contents/$folder/Kaltro.vst3|$bundle\\$folder\\Kaltro.vst3"
   for resource in "$plugins"/Kaltro.vst3/Contents/Resources/*; do
     resource=${resource##*/}
-    echo "Kaltro.vst3/Contents/Resources/$resource|$pf32\\Common Files\\VST3\\Kaltro.vst3\\Contents\\Resources\\$resource"
+    echo "Kaltro.vst3/Contents/Resources/$resource|$bundle\\Resources\\$resource"
   done
-  echo "Kaltro32.clap|$pf32\\Common Files\\CLAP\\Kaltro.clap"
-  echo "Kaltro32.dll|$2\\Kaltro32.dll"
+  echo "Kaltro$bits.clap|$pf\\Common Files\\CLAP\\Kaltro.clap"
+  echo "Kaltro$bits.dll|$vst2\\Kaltro$bits.dll"
 }
 uninstaller='C:\Program Files\Kaltro\uninstall.exe'
 
