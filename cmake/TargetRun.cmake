@@ -5,18 +5,15 @@
 # line (empty natively); KALTRO_TARGET_RUNS whether one can run here at all.
 if(NOT CMAKE_CROSSCOMPILING)
   set(KALTRO_TARGET_RUN "")
-  set(KALTRO_TARGET_RUNS ON)
 elseif(WIN32)
   set(KALTRO_TARGET_RUN ${KALTRO_WINE_RUN})
 else()
   set(KALTRO_TARGET_RUN ${CMAKE_CROSSCOMPILING_EMULATOR})
 endif()
-if(CMAKE_CROSSCOMPILING)
-  if(KALTRO_TARGET_RUN)
-    set(KALTRO_TARGET_RUNS ON)
-  else()
-    set(KALTRO_TARGET_RUNS OFF)
-  endif()
+if(NOT CMAKE_CROSSCOMPILING OR KALTRO_TARGET_RUN)
+  set(KALTRO_TARGET_RUNS ON)
+else()
+  set(KALTRO_TARGET_RUNS OFF)
 endif()
 # Whether the programs run under an emulator of another processor, whose
 # system calls are not all the kernel's (qemu-user has no process_vm_readv,

@@ -29,20 +29,10 @@ const char kHelp[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  const tool_cli::SingleOperand command = tool_cli::parseSingleOperand(argc, argv, "OUT");
-  switch (command.action) {
-    case tool_cli::SingleOperand::Action::kHelp:
-      std::cout << kHelp;
-      return 0;
-    case tool_cli::SingleOperand::Action::kVersion:
-      tool_cli::printVersion("kaltro-lv2-ttl");
-      return 0;
-    case tool_cli::SingleOperand::Action::kUsageError:
-      return tool_cli::usageError("kaltro-lv2-ttl", command.error);
-    case tool_cli::SingleOperand::Action::kRun:
-      break;
-  }
-  const std::string path = command.operand, partial = path + ".partial";
+  int exitStatus = 0;
+  const std::optional<std::string> operand = tool_cli::singleOperand(argc, argv, "kaltro-lv2-ttl", "OUT", kHelp, exitStatus);
+  if (!operand) return exitStatus;
+  const std::string path = *operand, partial = path + ".partial";
   {
     std::ofstream out(partial, std::ios::binary);
     kaltro::lv2ttl::writeKaltroTtl(out);

@@ -136,18 +136,19 @@ inline float extendedNoiseToFloatInIntegers(double y, DitherState advanced) {
   if ((bits >> 52 & 0x7FF) == 0x7FF) return static_cast<float>(y);
   const extended::Number factor = {kDitherScaleExtended.significand,
                                    kDitherScaleExtended.exponent + floatExponent(y) + 62, false};
-  const extended::Number noise = extended::times(factor, std::int64_t{advanced} - 2147483647);
+  const extended::Number noise = extended::times(factor, std::int64_t{advanced} - static_cast<std::int64_t>(kDitherCentre));
   return static_cast<float>(extended::toDouble(extended::sum(extended::fromDouble(y), noise)));
 }
 
 #if KALTRO_LONG_DOUBLE_IS_X87
-inline constexpr NoiseFactors<long double> kNoiseFactorsExtended{5.5e-36L};
+inline constexpr long double kDitherScaleX87 = 5.5e-36L;
+inline constexpr NoiseFactors<long double> kNoiseFactorsExtended{kDitherScaleX87};
 
 // The same on the x87 itself, two to four times as fast as in integers
 // (bench/extended_dither.cpp): at Output 0 every output is zero and takes
 // this path, and the Audio Unit would be measurably slower there.
 inline float extendedNoiseToFloatOnX87(double y, DitherState advanced) {
-  const long double factor = noiseFactor(y, kNoiseFactorsExtended, 5.5e-36L);
+  const long double factor = noiseFactor(y, kNoiseFactorsExtended, kDitherScaleX87);
   const long double noise = static_cast<long double>(static_cast<double>(advanced) - kDitherCentre) * factor;
   const long double sum = static_cast<long double>(y) + noise;
   return static_cast<float>(static_cast<double>(sum));

@@ -42,20 +42,10 @@ static_assert(plugin_guard::kPluginCrashStatus == 3, "the help text names the st
 
 int main(int argc, char** argv) {
   plugin_guard::installCrashReport("kaltro-auval");
-  const tool_cli::SingleOperand command = tool_cli::parseSingleOperand(argc, argv, "BUNDLE");
-  switch (command.action) {
-    case tool_cli::SingleOperand::Action::kHelp:
-      std::fputs(kHelp, stdout);
-      return 0;
-    case tool_cli::SingleOperand::Action::kVersion:
-      tool_cli::printVersion("kaltro-auval");
-      return 0;
-    case tool_cli::SingleOperand::Action::kUsageError:
-      return tool_cli::usageError("kaltro-auval", command.error);
-    case tool_cli::SingleOperand::Action::kRun:
-      break;
-  }
-  const std::string& path = command.operand;
+  int exitStatus = 0;
+  const std::optional<std::string> operand = tool_cli::singleOperand(argc, argv, "kaltro-auval", "BUNDLE", kHelp, exitStatus);
+  if (!operand) return exitStatus;
+  const std::string& path = *operand;
   try {
     const auhost::ComponentBundle bundle(path);
     const auto& component = bundle.Components().at(0);

@@ -14,8 +14,8 @@ int usageError(const char* tool, const std::string& message) {
   return 2;
 }
 
-SingleOperand parseSingleOperand(int argc, char** argv, const char* operandName) {
-  SingleOperand result;
+std::optional<std::string> singleOperand(int argc, char** argv, const char* tool, const char* operandName,
+                                         const char* help, int& exitStatus) {
   std::vector<std::string> operands;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
@@ -25,21 +25,20 @@ SingleOperand parseSingleOperand(int argc, char** argv, const char* operandName)
     } else if (arg == "--") {
       optionsEnded = true;
     } else if (arg == "--help" || arg == "-h" || arg == "--version") {
-      result.action = arg == "--version" ? SingleOperand::Action::kVersion : SingleOperand::Action::kHelp;
-      return result;
+      arg == "--version" ? printVersion(tool) : static_cast<void>(std::fputs(help, stdout));
+      exitStatus = 0;
+      return std::nullopt;
     } else {
-      result.error = "unknown option " + arg;
-      return result;
+      exitStatus = usageError(tool, "unknown option " + arg);
+      return std::nullopt;
     }
   }
   if (operands.size() != 1) {
-    result.error = operands.empty() ? std::string("no ") + operandName + " given"
-                                    : "one " + std::string(operandName) + " only, not also " + operands[1];
-    return result;
+    exitStatus = usageError(tool, operands.empty() ? std::string("no ") + operandName + " given"
+                                                   : "one " + std::string(operandName) + " only, not also " + operands[1]);
+    return std::nullopt;
   }
-  result.operand = operands[0];
-  result.action = SingleOperand::Action::kRun;
-  return result;
+  return operands[0];
 }
 
 }  // namespace tool_cli

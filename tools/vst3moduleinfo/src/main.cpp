@@ -40,22 +40,12 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const tool_cli::SingleOperand command = tool_cli::parseSingleOperand(argc, argv, "BUNDLE");
-  switch (command.action) {
-    case tool_cli::SingleOperand::Action::kHelp:
-      std::fputs(kHelp, stdout);
-      return 0;
-    case tool_cli::SingleOperand::Action::kVersion:
-      tool_cli::printVersion("kaltro-vst3-moduleinfo");
-      return 0;
-    case tool_cli::SingleOperand::Action::kUsageError:
-      return tool_cli::usageError("kaltro-vst3-moduleinfo", command.error);
-    case tool_cli::SingleOperand::Action::kRun:
-      break;
-  }
+  int exitStatus = 0;
+  const std::optional<std::string> operand = tool_cli::singleOperand(argc, argv, "kaltro-vst3-moduleinfo", "BUNDLE", kHelp, exitStatus);
+  if (!operand) return exitStatus;
   plugin_guard::installCrashReport("kaltro-vst3-moduleinfo");
   namespace fs = std::filesystem;
-  const std::string& path = command.operand;
+  const std::string& path = *operand;
   std::error_code error;
   if (!fs::is_directory(path, error)) return fail(path + " is no bundle folder");
   fs::path bundle(path);

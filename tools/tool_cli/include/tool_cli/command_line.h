@@ -1,6 +1,7 @@
 // What the command lines of Kaltro's tools share.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tool_cli {
@@ -13,14 +14,11 @@ void printVersion(const char* tool);
 // the exit status of a usage error.
 int usageError(const char* tool, const std::string& message);
 
-// The command line of a tool that takes one operand: `OPERAND`, `--help`
-// (or -h) or `--version`, with `--` before an operand that begins with a dash.
-struct SingleOperand {
-  enum class Action { kRun, kHelp, kVersion, kUsageError };
-  Action action = Action::kUsageError;
-  std::string operand;  // for kRun
-  std::string error;    // for kUsageError
-};
-SingleOperand parseSingleOperand(int argc, char** argv, const char* operandName);
+// The operand of a tool that takes one: `OPERAND`, `--help` (or -h) or
+// `--version`, with `--` before an operand that begins with a dash. None
+// once the command line is answered instead: HELP or the version printed
+// (exitStatus 0), or a usage error (exitStatus 2).
+std::optional<std::string> singleOperand(int argc, char** argv, const char* tool, const char* operandName,
+                                         const char* help, int& exitStatus);
 
 }  // namespace tool_cli
